@@ -1,0 +1,124 @@
+// The C interface of libVazi_TVL.so, shared by the library and the main program.
+//
+// Conventions of every export:
+//  - plain C names, no C++ symbol is exported;
+//  - integer arguments are 32-bit slots; where a value is documented as 16-bit only the
+//    low half of the slot is read, and 16-bit results come back in the low half, sign-extended;
+//  - texts in are NUL-terminated byte strings (Windows-1252, Windows-1250 for Polish);
+//  - a text result is copied with its NUL into a buffer the caller owns; the caller does not
+//    pass its size, so every text export documents below the most it can ever write
+//    (bytes, NUL included). Callers size their buffers from these figures.
+#pragma once
+
+#include <stdint.h>
+
+#if defined(VAZI_TVL_BUILDING)
+#define VAZI_API __attribute__((visibility("default")))
+#else
+#define VAZI_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Versions and constants ------------------------------------------------------------ */
+
+#define VAZI_MAX_VERSION_STRING 8
+VAZI_API int32_t GetTheVersionString(char* out);
+VAZI_API int32_t GetTheVersionDword(void);
+VAZI_API int32_t GetPrinterVersionOLD(void);
+VAZI_API int32_t GetPrinterVersionNEW(void);
+VAZI_API int32_t TVL_CONST_FirstNetworkPrinter_0(void);
+VAZI_API int32_t TVL_CONST_LastNetworkPrinter_99(void);
+VAZI_API int32_t TVL_CONST_VariableFixedText(void);
+VAZI_API int32_t TVL_CONST_VariableUsingLimit(void);
+VAZI_API int32_t TVL_CONST_VariableTime24Hour(void);
+VAZI_API int32_t TVL_CONST_VariableCounter(void);
+VAZI_API int32_t TVL_CONST_VariableDay(void);
+VAZI_API int32_t TVL_CONST_VariableYear(void);
+VAZI_API int32_t TVL_CONST_VariableMonth(void);
+VAZI_API int32_t TVL_CONST_VariableTime12Hour(void);
+
+/* ---- Command frame, numbered table and single-command builders ------------------------- */
+/* flag / number: the network flag and network number (16-bit each). */
+
+/* BEGIN command builders (sizes filled in with the builders) */
+VAZI_API int32_t TVL_CMD_GetStart_ESC_NN_0(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetOneCommand(int32_t flag, int32_t number, int32_t command, const char* parameter,
+                                       char* out);
+VAZI_API int32_t TVL_CMD_GetIprog_ESC_CIPROG(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetStatus_ESC_ZS(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetMemory_ESC_ZM(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetVersion_ESC_Z(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetActiveFormat_ESC_ZN(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetTotalPrints_ESC_ZT(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetCurrentVariables_ESC_ZI(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetCurrentErrors_ESC_ZZ(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetDeleteErrors_ESC_DZ(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetClearError_ESC_DZ(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetQuantity_ESC_ZQ(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetGroupInformation_ESC_Z9(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetGroupInformation_ESC_ZH(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetRequestFonts_ESC_ZA(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetRequestFormats_ESC_ZF(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetLoadAFont_ESC_A(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetEndOfFormat_ESC_K(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetPausePrinting_ESC_CC(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetDeleteGraphics_ESC_DV(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetRibbonLeft_ESC_SYS_RLEFT(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetRibbonTotal_ESC_SYS_REEL(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetPrintsPerMinute_ESC_SYS_PPM(int32_t flag, int32_t number, char* out);
+VAZI_API int32_t TVL_CMD_GetSelectActiveFormat_ESC_S(int32_t flag, int32_t number, const char* format, char* out);
+VAZI_API int32_t TVL_CMD_GetFormat_ESC_F(int32_t flag, int32_t number, const char* format, char* out);
+VAZI_API int32_t TVL_CMD_GetDeleteAGraphic_ESC_DV(int32_t flag, int32_t number, const char* name, char* out);
+VAZI_API int32_t TVL_CMD_GetDeleteAFont_ESC_DA(int32_t flag, int32_t number, const char* name, char* out);
+VAZI_API int32_t TVL_CMD_GetDeleteAFormat_ESC_DF(int32_t flag, int32_t number, const char* name, char* out);
+VAZI_API int32_t TVL_CMD_GetSpeed_ESC_P_SPEED(int32_t flag, int32_t number, int32_t value, char* out);
+VAZI_API int32_t TVL_CMD_GetBurnAB_ESC_P_BURN1(int32_t flag, int32_t number, int32_t value, char* out);
+VAZI_API int32_t TVL_CMD_GetBurnAB_ESC_P_BURN2(int32_t flag, int32_t number, int32_t value, char* out);
+VAZI_API int32_t TVL_CMD_GetPressure_ESC_P_PRESSURE(int32_t flag, int32_t number, int32_t value, char* out);
+VAZI_API int32_t TVL_CMD_GetHomeOffset_ESC_P_HOMOFF(int32_t flag, int32_t number, int32_t value, char* out);
+VAZI_API int32_t TVL_CMD_GetPeelHeight_ESC_P_PEEL(int32_t flag, int32_t number, int32_t value, char* out);
+VAZI_API int32_t TVL_CMD_GetQuantity_ESC_Q(int32_t flag, int32_t number, int32_t quantity, char* out);
+VAZI_API int32_t TVL_CMD_GetLineBox_ESC_L(int32_t flag, int32_t number, int32_t v1, int32_t v2, int32_t v3,
+                                          int32_t v4, int32_t v5, int32_t v6, char* out);
+VAZI_API int32_t TVL_CMD_GetDownloadAFont_ESC_DA(int32_t flag, int32_t number, const char* fontName,
+                                                 int32_t height, int32_t size, char* out);
+VAZI_API int32_t TVL_CMD_GetSetDate_ESC_SYS_DATE(int32_t flag, int32_t number, int32_t v1, int32_t v2,
+                                                 int32_t v3, char* out);
+VAZI_API int32_t TVL_CMD_GetSetTime_ESC_SYS_TIME(int32_t flag, int32_t number, int32_t v1, int32_t v2, char* out);
+VAZI_API int32_t TVL_CMD_GetRequestOrSendSystemVariables(int32_t flag, int32_t number, int32_t request,
+                                                         const char* variable, const char* value, char* out);
+/* END command builders */
+
+/* ---- Status text to message number ----------------------------------------------------- */
+VAZI_API int32_t TVL_CONST_All_ZS(const char* statusText);
+VAZI_API int32_t TVL_CONST_MsgError_ZS(void);
+
+/* BEGIN file and conversion exports */
+/* ---- Graphic conversion and global graphics files -------------------------------------- */
+VAZI_API int32_t BMP_TO_TVLCommandFile(const char* source, const char* destination, int32_t printerVersion);
+VAZI_API int32_t TVL_DeleteGlobalGraphicsFile(const char* model, int32_t number);
+
+/* ---- Network printer names and separator ----------------------------------------------- */
+VAZI_API int32_t TVL_GetNetworkNames(const char* folder, int32_t unused, const char* section, char* out);
+VAZI_API int32_t TVL_GetSeparatedStrings(char* out);
+
+/* ---- Code 128 data escapes ------------------------------------------------------------- */
+VAZI_API int32_t TVL_GetBC128Data(const char* data, char* out, int32_t escapeForm);
+/* END file and conversion exports */
+
+/* BEGIN language exports */
+/* ---- Language file ---------------------------------------------------------------------- */
+VAZI_API int32_t TVL_Language_GetCurrentFileLanguage(const char* languageFile, char* out);
+VAZI_API int32_t TVL_Language_GetCurrentLanguageSection(const char* languageFile, char* out);
+VAZI_API int32_t TVL_Language_GetStringInLanguage(const char* languageFile, const char* section, const char* key,
+                                                  char* inOut);
+VAZI_API int32_t TVL_Language_GetAllLanguageSection(const char* languageFile, char* out);
+VAZI_API void TVL_Language_SetLanguageSection(const char* languageFile, const char* section);
+/* END language exports */
+
+#ifdef __cplusplus
+}
+#endif
