@@ -182,7 +182,8 @@ bool writeString(const std::string& file, const std::string& section, const std:
     }
     const auto k = findKey(d, s, key);
     if (k != std::string::npos) {
-        d.lines[k] = parseLine(entry);
+        // Keep the spelling the key already has in the file.
+        d.lines[k] = parseLine(d.lines[k].name + "=" + value);
         return save(file, d);
     }
     // After the last non-blank line of the section, so the blank line before the next stays.

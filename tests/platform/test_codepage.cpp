@@ -1,0 +1,43 @@
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+using namespace platform;
+
+TEST(CodePage, CaseMappingFollowsWindows1252WhateverTheLocale) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    EXPECT_EQ(toUpper("abc\xE9\xFF\x9A\xF7z"), "ABC\xC9\x9F\x8A\xF7Z");
+    EXPECT_EQ(toLower("ABC\xC9\x9F\x8A\xD7Z"), "abc\xE9\xFF\x9A\xD7z");
+    EXPECT_EQ(toUpper("\xDF"), "\xDF"); // sharp s has no single-byte capital
+    EXPECT_TRUE(equalsNoCase("Fran\xE7" "ais", "FRAN\xC7" "AIS"));
+    EXPECT_FALSE(equalsNoCase("abc", "abcd"));
+    EXPECT_LT(compareNoCase("abc", "ABD"), 0);
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(CodePage, IntegerParsing) {
+    struct Case {
+        const char* text;
+        std::optional<long long> whole;
+        long long leading;
+    };
+    const Case cases[] = {
+        {"42", 42, 42},         {" -7 ", -7, -7},     {"+3", 3, 3},          {"12ab", std::nullopt, 12},
+        {"", std::nullopt, 0},  {"abc", std::nullopt, 0}, {"-", std::nullopt, 0},
+        {"99999999999999999999", std::nullopt, 9223372036854775807LL},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseInteger(c.text), c.whole) << c.text;
+        EXPECT_EQ(leadingInteger(c.text), c.leading) << c.text;
+    }
+    EXPECT_EQ(toDecimal(-1234), "-1234");
+}
+
+TEST(CodePage, Trimming) {
+    EXPECT_EQ(trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(trimLeft("  a "), "a ");
+    EXPECT_EQ(trimRight("  a "), "  a");
+    EXPECT_EQ(trim("   "), "");
+}

@@ -1,0 +1,195 @@
+#include "platform/Profile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+using namespace platform;
+using testsupport::readFile;
+using testsupport::TempDir;
+using testsupport::writeFile;
+
+namespace {
+
+const char* kFixture = "; a comment line\r\n"
+                       "orphan=before any section\r\n"
+                       "[Main]\r\n"
+                       "Name = Printer one  \r\n"
+                       "Empty=\r\n"
+                       "Quoted=\"  kept blanks  \"\r\n"
+                       "Single='x'\r\n"
+                       "Half=\"open\r\n"
+                       "Number= 42abc\r\n"
+                       "Negative=-17\r\n"
+                       "NoNumber=abc\r\n"
+                       "Equals=a=b=c\r\n"
+                       "Accent\xC9=upper\r\n"
+                       "Name=second spelling ignored\r\n"
+                       "; Commented=no\r\n"
+                       "\r\n"
+                       "[ Spaced Section ]\r\n"
+                       "key=v\r\n"
+                       "[main]\r\n"
+                       "Late=in a repeated section\r\n";
+
+struct ReadCase {
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+class ProfileRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ProfileRead, AnswersValueOrDefault) {
+    TempDir dir;
+    const auto file = (dir / "f.ini").string();
+    writeFile(file, kFixture);
+    const auto& c = GetParam();
+    EXPECT_EQ(profile::readString(file, c.section, c.key, "<default>"), c.expected)
+        << c.section << "/" << c.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileRead,
+    ::testing::Values(ReadCase{"Main", "Name", "Printer one"},          // trimmed both sides
+                      ReadCase{"MAIN", "name", "Printer one"},          // case-insensitive names
+                      ReadCase{"Main", "Empty", ""},                    // present but empty
+                      ReadCase{"Main", "Missing", "<default>"},         // missing key
+                      ReadCase{"Nowhere", "Name", "<default>"},         // missing section
+                      ReadCase{"Main", "Quoted", "  kept blanks  "},    // matching quotes removed
+                      ReadCase{"Main", "Single", "x"},                  // single quotes too
+                      ReadCase{"Main", "Half", "\"open"},               // unmatched quote kept
+                      ReadCase{"Main", "Equals", "a=b=c"},              // only the first '=' splits
+                      ReadCase{"Main", "accent\xE9", "upper"},          // Windows-1252 letters fold
+                      ReadCase{"Main", "Commented", "<default>"},       // comment lines are not keys
+                      ReadCase{"Main", "orphan", "<default>"},          // lines before a section are ignored
+                      ReadCase{"Spaced Section", "key", "v"},           // section name trimmed
+                      ReadCase{"Main", "Late", "<default>"}));          // only the first section counts
+
+TEST(Profile, MissingFileGivesDefaultAndEmptyLists) {
+    TempDir dir;
+    const auto file = (dir / "none.ini").string();
+    EXPECT_EQ(profile::readString(file, "A", "B", "dflt"), "dflt");
+    EXPECT_EQ(profile::readInt(file, "A", "B", -3), -3);
+    EXPECT_TRUE(profile::sectionNames(file).empty());
+    EXPECT_TRUE(profile::keyNames(file, "A").empty());
+    EXPECT_FALSE(profile::sectionExists(file, "A"));
+}
+
+TEST(Profile, ReadsLeadingInteger) {
+    TempDir dir;
+    const auto file = (dir / "f.ini").string();
+    writeFile(file, kFixture);
+    EXPECT_EQ(profile::readInt(file, "Main", "Number", 0), 42);
+    EXPECT_EQ(profile::readInt(file, "Main", "Negative", 0), -17);
+    EXPECT_EQ(profile::readInt(file, "Main", "NoNumber", 5), 0);
+    EXPECT_EQ(profile::readInt(file, "Main", "Absent", 5), 5);
+}
+
+TEST(Profile, ListsSectionsAndKeysInFileOrder) {
+    TempDir dir;
+    const auto file = (dir / "f.ini").string();
+    writeFile(file, kFixture);
+    EXPECT_EQ(profile::sectionNames(file), (std::vector<std::string>{"Main", "Spaced Section"}));
+    EXPECT_EQ(profile::keyNames(file, "main"),
+              (std::vector<std::string>{"Name", "Empty", "Quoted", "Single", "Half", "Number", "Negative",
+                                        "NoNumber", "Equals", "Accent\xC9"}));
+    EXPECT_TRUE(profile::keyNames(file, "Nowhere").empty());
+}
+
+TEST(Profile, LongValuesAreCutTo1023) {
+    TempDir dir;
+    const auto file = (dir / "f.ini").string();
+    const std::string longValue(3000, 'x');
+    writeFile(file, "[S]\nK=" + longValue + "\n");
+    EXPECT_EQ(profile::readString(file, "S", "K", "").size(), 1023u);
+    ASSERT_TRUE(profile::writeString(file, "S", "J", std::string(1023, 'y')));
+    EXPECT_EQ(profile::readString(file, "S", "J", ""), std::string(1023, 'y'));
+}
+
+TEST(Profile, WriteCreatesFileAndSectionAndReplacesValues) {
+    TempDir dir;
+    const auto file = (dir / "new.ini").string();
+    ASSERT_TRUE(profile::writeString(file, "First", "A", "1"));
+    ASSERT_TRUE(profile::writeString(file, "Second", "B", "2"));
+    ASSERT_TRUE(profile::writeString(file, "first", "C", "3"));
+    ASSERT_TRUE(profile::writeString(file, "FIRST", "a", "changed"));
+    EXPECT_EQ(readFile(file), "[First]\r\nA=changed\r\nC=3\r\n\r\n[Second]\r\nB=2\r\n");
+}
+
+TEST(Profile, WriteKeepsCommentsAndLineEndsOfExistingFile) {
+    TempDir dir;
+    const auto file = (dir / "lf.ini").string();
+    writeFile(file, "; keep me\n[S]\nA=1\n\n[T]\nB=2\n");
+    ASSERT_TRUE(profile::writeString(file, "S", "New", "x"));
+    EXPECT_EQ(readFile(file), "; keep me\n[S]\nA=1\nNew=x\n\n[T]\nB=2\n");
+}
+
+TEST(Profile, RefusesNamesAndValuesThatWouldBreakTheLayout) {
+    TempDir dir;
+    const auto file = (dir / "f.ini").string();
+    ASSERT_TRUE(profile::writeString(file, "S", "A", "1"));
+    const std::string before = readFile(file);
+    EXPECT_FALSE(profile::writeString(file, "S]\r\n[T", "A", "1"));
+    EXPECT_FALSE(profile::writeString(file, "S", "A=B", "1"));
+    EXPECT_FALSE(profile::writeString(file, "S", "A", "1\r\n[Injected]\r\nX=1"));
+    EXPECT_FALSE(profile::writeString(file, "", "A", "1"));
+    EXPECT_EQ(readFile(file), before);
+}
+
+TEST(Profile, DeletesKeysAndSections) {
+    TempDir dir;
+    const auto file = (dir / "f.ini").string();
+    writeFile(file, "[S]\r\nA=1\r\nB=2\r\n[T]\r\nC=3\r\n[s]\r\nD=4\r\n");
+    ASSERT_TRUE(profile::deleteKey(file, "s", "a"));
+    EXPECT_EQ(profile::keyNames(file, "S"), (std::vector<std::string>{"B"}));
+    ASSERT_TRUE(profile::deleteSection(file, "S"));
+    EXPECT_EQ(profile::sectionNames(file), (std::vector<std::string>{"T"}));
+    EXPECT_TRUE(profile::deleteKey(file, "Nowhere", "X"));
+}
+
+TEST(Profile, FailedWriteLeavesOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    TempDir dir;
+    const auto file = (dir / "f.ini").string();
+    ASSERT_TRUE(profile::writeString(file, "S", "A", "1"));
+    chmod(dir.str().c_str(), 0500);
+    EXPECT_FALSE(profile::writeString(file, "S", "A", "2"));
+    chmod(dir.str().c_str(), 0700);
+    EXPECT_EQ(profile::readString(file, "S", "A", ""), "1");
+}
+
+// Files we write must read back the same in Python's configparser.
+TEST(Profile, WrittenFilesReadBackInConfigParser) {
+    TempDir dir;
+    const auto file = (dir / "cp.ini").string();
+    const std::vector<std::tuple<std::string, std::string, std::string>> entries = {
+        {"AllSettings", "Language", "English"},
+        {"AllSettings", "Path", "/home/user/My Formats"},
+        {"Printer01", "Name", "Line 3 - left"},
+        {"Printer01", "Empty", ""},
+        {"Printer01", "Number", "9100"},
+    };
+    for (const auto& [s, k, v] : entries) ASSERT_TRUE(profile::writeString(file, s, k, v));
+    const std::string script = dir.str() + "/read.py";
+    writeFile(script, "import configparser,sys\n"
+                      "c=configparser.RawConfigParser(strict=False)\n"
+                      "c.read(sys.argv[1])\n"
+                      "for s in c.sections():\n"
+                      "  for k,v in c.items(s): print(s+'|'+k+'|'+v)\n");
+    FILE* p = popen(("python3 " + script + " " + file).c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    ASSERT_EQ(pclose(p), 0);
+    EXPECT_EQ(out, "AllSettings|language|English\n"
+                   "AllSettings|path|/home/user/My Formats\n"
+                   "Printer01|name|Line 3 - left\n"
+                   "Printer01|empty|\n"
+                   "Printer01|number|9100\n");
+}
+
+} // namespace
