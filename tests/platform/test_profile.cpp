@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sys/stat.h>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
 
 using namespace platform;
 using testsupport::readFile;
@@ -151,14 +153,23 @@ TEST(Profile, DeletesKeysAndSections) {
 }
 
 TEST(Profile, FailedWriteLeavesOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
     TempDir dir;
     const auto file = (dir / "f.ini").string();
     ASSERT_TRUE(profile::writeString(file, "S", "A", "1"));
-    chmod(dir.str().c_str(), 0500);
-    EXPECT_FALSE(profile::writeString(file, "S", "A", "2"));
-    chmod(dir.str().c_str(), 0700);
+    // A file-size limit makes the write fail half-way, whoever runs the test.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto previous = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = profile::writeString(file, "S", "B", std::string(500, 'x'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
     EXPECT_EQ(profile::readString(file, "S", "A", ""), "1");
+    EXPECT_EQ(profile::readString(file, "S", "B", "none"), "none");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left";
 }
 
 // Files we write must read back the same in Python's configparser.
