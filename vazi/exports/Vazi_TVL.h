@@ -43,53 +43,76 @@ VAZI_API int32_t TVL_CONST_VariableTime12Hour(void);
 /* ---- Command frame, numbered table and single-command builders ------------------------- */
 /* flag / number: the network flag and network number (16-bit each). */
 
-/* BEGIN command builders (sizes filled in with the builders) */
-VAZI_API int32_t TVL_CMD_GetStart_ESC_NN_0(int32_t flag, int32_t number, char* out);
+/* BEGIN command builders */
+/* Every builder writes its command and a NUL into `out` and returns the command's length
+ * (bytes before the NUL). The figure after each declaration is the most it can ever write,
+ * NUL included; a buffer of VAZI_MAX_COMMAND bytes holds the result of any of them.
+ *
+ * Free texts are cut to keep those figures: the parameter of TVL_CMD_GetOneCommand and the
+ * name of the DV/DA/DF delete builders are cut to their first VAZI_MAX_COMMAND_TEXT bytes;
+ * for TVL_CMD_GetRequestOrSendSystemVariables the variable name is cut to its first
+ * VAZI_MAX_COMMAND_TEXT bytes and the value to what is left of that figure after the name.
+ * Names written in a fixed field (15 or 10 bytes) are cut by the field itself.
+ * TVL_CMD_GetOneCommand with a command number whose low byte is 0 writes only the NUL and
+ * returns 0. TVL_CMD_GetIprog_ESC_CIPROG with a non-zero flag, and
+ * TVL_CMD_GetDownloadAFont_ESC_DA with a height above 99, return 0 and leave `out` untouched. */
+#define VAZI_MAX_COMMAND 1024
+#define VAZI_MAX_COMMAND_TEXT 1000
+#define VAZI_MAX_FRAME 6
+VAZI_API int32_t TVL_CMD_GetStart_ESC_NN_0(int32_t flag, int32_t number, char* out);             /* 6 */
 VAZI_API int32_t TVL_CMD_GetOneCommand(int32_t flag, int32_t number, int32_t command, const char* parameter,
-                                       char* out);
-VAZI_API int32_t TVL_CMD_GetIprog_ESC_CIPROG(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetStatus_ESC_ZS(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetMemory_ESC_ZM(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetVersion_ESC_Z(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetActiveFormat_ESC_ZN(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetTotalPrints_ESC_ZT(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetCurrentVariables_ESC_ZI(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetCurrentErrors_ESC_ZZ(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetDeleteErrors_ESC_DZ(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetClearError_ESC_DZ(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetQuantity_ESC_ZQ(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetGroupInformation_ESC_Z9(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetGroupInformation_ESC_ZH(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetRequestFonts_ESC_ZA(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetRequestFormats_ESC_ZF(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetLoadAFont_ESC_A(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetEndOfFormat_ESC_K(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetPausePrinting_ESC_CC(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetDeleteGraphics_ESC_DV(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetRibbonLeft_ESC_SYS_RLEFT(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetRibbonTotal_ESC_SYS_REEL(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetPrintsPerMinute_ESC_SYS_PPM(int32_t flag, int32_t number, char* out);
-VAZI_API int32_t TVL_CMD_GetSelectActiveFormat_ESC_S(int32_t flag, int32_t number, const char* format, char* out);
-VAZI_API int32_t TVL_CMD_GetFormat_ESC_F(int32_t flag, int32_t number, const char* format, char* out);
-VAZI_API int32_t TVL_CMD_GetDeleteAGraphic_ESC_DV(int32_t flag, int32_t number, const char* name, char* out);
-VAZI_API int32_t TVL_CMD_GetDeleteAFont_ESC_DA(int32_t flag, int32_t number, const char* name, char* out);
-VAZI_API int32_t TVL_CMD_GetDeleteAFormat_ESC_DF(int32_t flag, int32_t number, const char* name, char* out);
-VAZI_API int32_t TVL_CMD_GetSpeed_ESC_P_SPEED(int32_t flag, int32_t number, int32_t value, char* out);
-VAZI_API int32_t TVL_CMD_GetBurnAB_ESC_P_BURN1(int32_t flag, int32_t number, int32_t value, char* out);
-VAZI_API int32_t TVL_CMD_GetBurnAB_ESC_P_BURN2(int32_t flag, int32_t number, int32_t value, char* out);
-VAZI_API int32_t TVL_CMD_GetPressure_ESC_P_PRESSURE(int32_t flag, int32_t number, int32_t value, char* out);
-VAZI_API int32_t TVL_CMD_GetHomeOffset_ESC_P_HOMOFF(int32_t flag, int32_t number, int32_t value, char* out);
-VAZI_API int32_t TVL_CMD_GetPeelHeight_ESC_P_PEEL(int32_t flag, int32_t number, int32_t value, char* out);
-VAZI_API int32_t TVL_CMD_GetQuantity_ESC_Q(int32_t flag, int32_t number, int32_t quantity, char* out);
+                                       char* out);                                                /* 1024 */
+VAZI_API int32_t TVL_CMD_GetIprog_ESC_CIPROG(int32_t flag, int32_t number, char* out);           /* 11 */
+VAZI_API int32_t TVL_CMD_GetStatus_ESC_ZS(int32_t flag, int32_t number, char* out);              /* 10 */
+VAZI_API int32_t TVL_CMD_GetMemory_ESC_ZM(int32_t flag, int32_t number, char* out);              /* 10 */
+VAZI_API int32_t TVL_CMD_GetVersion_ESC_Z(int32_t flag, int32_t number, char* out);              /* 9 */
+VAZI_API int32_t TVL_CMD_GetActiveFormat_ESC_ZN(int32_t flag, int32_t number, char* out);        /* 10 */
+VAZI_API int32_t TVL_CMD_GetTotalPrints_ESC_ZT(int32_t flag, int32_t number, char* out);         /* 10 */
+VAZI_API int32_t TVL_CMD_GetCurrentVariables_ESC_ZI(int32_t flag, int32_t number, char* out);    /* 10 */
+VAZI_API int32_t TVL_CMD_GetCurrentErrors_ESC_ZZ(int32_t flag, int32_t number, char* out);       /* 10 */
+VAZI_API int32_t TVL_CMD_GetDeleteErrors_ESC_DZ(int32_t flag, int32_t number, char* out);        /* 10 */
+VAZI_API int32_t TVL_CMD_GetClearError_ESC_DZ(int32_t flag, int32_t number, char* out);          /* 10 */
+VAZI_API int32_t TVL_CMD_GetQuantity_ESC_ZQ(int32_t flag, int32_t number, char* out);            /* 10 */
+VAZI_API int32_t TVL_CMD_GetGroupInformation_ESC_Z9(int32_t flag, int32_t number, char* out);    /* 10 */
+VAZI_API int32_t TVL_CMD_GetGroupInformation_ESC_ZH(int32_t flag, int32_t number, char* out);    /* 10 */
+VAZI_API int32_t TVL_CMD_GetRequestFonts_ESC_ZA(int32_t flag, int32_t number, char* out);        /* 10 */
+VAZI_API int32_t TVL_CMD_GetRequestFormats_ESC_ZF(int32_t flag, int32_t number, char* out);      /* 10 */
+VAZI_API int32_t TVL_CMD_GetLoadAFont_ESC_A(int32_t flag, int32_t number, char* out);            /* 7 */
+VAZI_API int32_t TVL_CMD_GetEndOfFormat_ESC_K(int32_t flag, int32_t number, char* out);          /* 9 */
+VAZI_API int32_t TVL_CMD_GetPausePrinting_ESC_CC(int32_t flag, int32_t number, char* out);       /* 10 */
+VAZI_API int32_t TVL_CMD_GetDeleteGraphics_ESC_DV(int32_t flag, int32_t number, char* out);      /* 10 */
+VAZI_API int32_t TVL_CMD_GetRibbonLeft_ESC_SYS_RLEFT(int32_t flag, int32_t number, char* out);   /* 18 */
+VAZI_API int32_t TVL_CMD_GetRibbonTotal_ESC_SYS_REEL(int32_t flag, int32_t number, char* out);   /* 17 */
+VAZI_API int32_t TVL_CMD_GetPrintsPerMinute_ESC_SYS_PPM(int32_t flag, int32_t number, char* out); /* 16 */
+VAZI_API int32_t TVL_CMD_GetSelectActiveFormat_ESC_S(int32_t flag, int32_t number, const char* format,
+                                                     char* out);                                  /* 24 */
+VAZI_API int32_t TVL_CMD_GetFormat_ESC_F(int32_t flag, int32_t number, const char* format, char* out); /* 24 */
+VAZI_API int32_t TVL_CMD_GetDeleteAGraphic_ESC_DV(int32_t flag, int32_t number, const char* name,
+                                                  char* out);                                     /* 1010 */
+VAZI_API int32_t TVL_CMD_GetDeleteAFont_ESC_DA(int32_t flag, int32_t number, const char* name,
+                                               char* out);                                        /* 1010 */
+VAZI_API int32_t TVL_CMD_GetDeleteAFormat_ESC_DF(int32_t flag, int32_t number, const char* name,
+                                                 char* out);                                      /* 1010 */
+VAZI_API int32_t TVL_CMD_GetSpeed_ESC_P_SPEED(int32_t flag, int32_t number, int32_t value, char* out);   /* 24 */
+VAZI_API int32_t TVL_CMD_GetBurnAB_ESC_P_BURN1(int32_t flag, int32_t number, int32_t value, char* out);  /* 25 */
+VAZI_API int32_t TVL_CMD_GetBurnAB_ESC_P_BURN2(int32_t flag, int32_t number, int32_t value, char* out);  /* 25 */
+VAZI_API int32_t TVL_CMD_GetPressure_ESC_P_PRESSURE(int32_t flag, int32_t number, int32_t value,
+                                                    char* out);                                   /* 24 */
+VAZI_API int32_t TVL_CMD_GetHomeOffset_ESC_P_HOMOFF(int32_t flag, int32_t number, int32_t value,
+                                                    char* out);                                   /* 24 */
+VAZI_API int32_t TVL_CMD_GetPeelHeight_ESC_P_PEEL(int32_t flag, int32_t number, int32_t value, char* out); /* 24 */
+VAZI_API int32_t TVL_CMD_GetQuantity_ESC_Q(int32_t flag, int32_t number, int32_t quantity, char* out);    /* 20 */
 VAZI_API int32_t TVL_CMD_GetLineBox_ESC_L(int32_t flag, int32_t number, int32_t v1, int32_t v2, int32_t v3,
-                                          int32_t v4, int32_t v5, int32_t v6, char* out);
+                                          int32_t v4, int32_t v5, int32_t v6, char* out);        /* 45 */
 VAZI_API int32_t TVL_CMD_GetDownloadAFont_ESC_DA(int32_t flag, int32_t number, const char* fontName,
-                                                 int32_t height, int32_t size, char* out);
+                                                 int32_t height, int32_t size, char* out);       /* 33 */
 VAZI_API int32_t TVL_CMD_GetSetDate_ESC_SYS_DATE(int32_t flag, int32_t number, int32_t v1, int32_t v2,
-                                                 int32_t v3, char* out);
-VAZI_API int32_t TVL_CMD_GetSetTime_ESC_SYS_TIME(int32_t flag, int32_t number, int32_t v1, int32_t v2, char* out);
+                                                 int32_t v3, char* out);                          /* 32 */
+VAZI_API int32_t TVL_CMD_GetSetTime_ESC_SYS_TIME(int32_t flag, int32_t number, int32_t v1, int32_t v2,
+                                                 char* out);                                      /* 27 */
 VAZI_API int32_t TVL_CMD_GetRequestOrSendSystemVariables(int32_t flag, int32_t number, int32_t request,
-                                                         const char* variable, const char* value, char* out);
+                                                         const char* variable, const char* value,
+                                                         char* out);                              /* 1010 */
 /* END command builders */
 
 /* ---- Status text to message number ----------------------------------------------------- */
