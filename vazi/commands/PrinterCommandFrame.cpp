@@ -24,7 +24,8 @@ std::string FixedWidth(std::string_view text, std::size_t width) {
 std::int32_t TextToLong(std::string_view text) {
     auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i])) ++i;
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     // Magnitude limit: 2^31 for a negative value, 2^31 - 1 for a positive one.

@@ -17,8 +17,12 @@ std::string Build(bool networkFlag, std::uint16_t networkNumber);
 
 // Text left-aligned in exactly `width` bytes, cut or padded with blanks (printf "%-w.ws").
 std::string FixedWidth(std::string_view text, std::size_t width);
-inline std::string Name15(std::string_view text) { return FixedWidth(text, 15); }
-inline std::string Name10(std::string_view text) { return FixedWidth(text, 10); }
+inline std::string Name15(std::string_view text) {
+    return FixedWidth(text, 15);
+}
+inline std::string Name10(std::string_view text) {
+    return FixedWidth(text, 10);
+}
 
 // The C library's text-to-long reading as the printer tools have always done it on a 32-bit
 // long: leading white space, optional sign, digits up to the first other byte; no digits

@@ -35,51 +35,51 @@ constexpr Row kFallback{"", Body::Fallback};
 // Index = command number; row 0 is never used (0 and 1..45 outside the table fall back).
 constexpr std::array<Row, 46> kTable{{
     kFallback,
-    {"CIPROG", Body::Fixed},        // 1 firmware load mode
-    {"CINEW", Body::Fixed},         // 2
-    {"CINIT", Body::Fixed},         // 3 initialise
-    {"GP", Body::Fixed},            // 4 print
-    {"ZS", Body::Fixed},            // 5 status
-    {"ZM", Body::Fixed},            // 6 memory
-    {"Z", Body::Fixed},             // 7 version
-    {"DZ", Body::Fixed},            // 8 clear the errors
-    {"ZZ", Body::Fixed},            // 9 current errors
-    {"Q", Body::Quantity},          // 10 print quantity
-    {"K", Body::Fixed},             // 11 end of format
-    {"CC", Body::Fixed},            // 12 pause printing
-    {"ZA", Body::Fixed},            // 13 list of fonts
-    {"A", Body::Name15IfAny},       // 14 start of a font download
-    {"ZF", Body::Fixed},            // 15 list of formats
-    kFallback,                      // 16
-    {"DV", Body::Fixed},            // 17 delete all graphics
-    {"DV", Body::Text},             // 18 delete one graphic
-    {"DA", Body::Text},             // 19 delete one font
-    {"DF", Body::Text},             // 20 delete one format
-    kFallback,                      // 21
-    {"ZN", Body::Fixed},            // 22 active format
-    {"ZT", Body::Fixed},            // 23 total prints
-    {"ZI", Body::Fixed},            // 24 current variables
-    kFallback,                      // 25
-    {"DZ", Body::Fixed},            // 26 delete the errors
-    {"ZQ", Body::Fixed},            // 27 quantity
-    {"ZF", Body::Name15},           // 28 upload one format
-    {"Z9", Body::Fixed},            // 29 group information
-    {"ZH", Body::Fixed},            // 30 object list
-    {"ZA", Body::Text},             // 31 upload one font
-    {"ZV", Body::Text},             // 32 upload one graphic
-    {"V", Body::TextBare},          // 33
-    {"GV", Body::TextBare},         // 34
-    {"", Body::Bare},               // 35 the frame alone
-    {"S", Body::Name15},            // 36 select the active format
-    {"ZY", Body::Fixed},            // 37 mechanical variables
-    {"XP", Body::Text},             // 38 set a mechanical variable
-    {"XSYS", Body::Text},           // 39 set a system variable
-    kFallback,                      // 40
-    kFallback,                      // 41
-    {"H", Body::DownloadHeader},    // 42 data download header
-    {"E", Body::Variable},          // 43
-    {"Y0", Body::TextBare},         // 44
-    {"GQ", Body::Quantity},         // 45
+    {"CIPROG", Body::Fixed},     // 1 firmware load mode
+    {"CINEW", Body::Fixed},      // 2
+    {"CINIT", Body::Fixed},      // 3 initialise
+    {"GP", Body::Fixed},         // 4 print
+    {"ZS", Body::Fixed},         // 5 status
+    {"ZM", Body::Fixed},         // 6 memory
+    {"Z", Body::Fixed},          // 7 version
+    {"DZ", Body::Fixed},         // 8 clear the errors
+    {"ZZ", Body::Fixed},         // 9 current errors
+    {"Q", Body::Quantity},       // 10 print quantity
+    {"K", Body::Fixed},          // 11 end of format
+    {"CC", Body::Fixed},         // 12 pause printing
+    {"ZA", Body::Fixed},         // 13 list of fonts
+    {"A", Body::Name15IfAny},    // 14 start of a font download
+    {"ZF", Body::Fixed},         // 15 list of formats
+    kFallback,                   // 16
+    {"DV", Body::Fixed},         // 17 delete all graphics
+    {"DV", Body::Text},          // 18 delete one graphic
+    {"DA", Body::Text},          // 19 delete one font
+    {"DF", Body::Text},          // 20 delete one format
+    kFallback,                   // 21
+    {"ZN", Body::Fixed},         // 22 active format
+    {"ZT", Body::Fixed},         // 23 total prints
+    {"ZI", Body::Fixed},         // 24 current variables
+    kFallback,                   // 25
+    {"DZ", Body::Fixed},         // 26 delete the errors
+    {"ZQ", Body::Fixed},         // 27 quantity
+    {"ZF", Body::Name15},        // 28 upload one format
+    {"Z9", Body::Fixed},         // 29 group information
+    {"ZH", Body::Fixed},         // 30 object list
+    {"ZA", Body::Text},          // 31 upload one font
+    {"ZV", Body::Text},          // 32 upload one graphic
+    {"V", Body::TextBare},       // 33
+    {"GV", Body::TextBare},      // 34
+    {"", Body::Bare},            // 35 the frame alone
+    {"S", Body::Name15},         // 36 select the active format
+    {"ZY", Body::Fixed},         // 37 mechanical variables
+    {"XP", Body::Text},          // 38 set a mechanical variable
+    {"XSYS", Body::Text},        // 39 set a system variable
+    kFallback,                   // 40
+    kFallback,                   // 41
+    {"H", Body::DownloadHeader}, // 42 data download header
+    {"E", Body::Variable},       // 43
+    {"Y0", Body::TextBare},      // 44
+    {"GQ", Body::Quantity},      // 45
 }};
 
 // "H" name15 "9" size CR LF ESC; the header stops early when its parts are missing.

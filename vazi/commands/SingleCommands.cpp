@@ -36,8 +36,8 @@ std::optional<std::string> GetIprog_ESC_CIPROG(bool networkFlag, std::uint16_t n
 }
 
 #define VAZI_REQUEST(function, letters)                                                                      \
-    std::string function(bool networkFlag, std::uint16_t networkNumber) {                                  \
-        return Line(networkFlag, networkNumber, std::string_view(letters));                                \
+    std::string function(bool networkFlag, std::uint16_t networkNumber) {                                    \
+        return Line(networkFlag, networkNumber, std::string_view(letters));                                  \
     }
 
 VAZI_REQUEST(GetStatus_ESC_ZS, "ZS")
@@ -68,7 +68,8 @@ std::string GetLoadAFont_ESC_A(bool networkFlag, std::uint16_t networkNumber) {
     return Build(networkFlag, networkNumber) + "A";
 }
 
-std::string GetSelectActiveFormat_ESC_S(bool networkFlag, std::uint16_t networkNumber, std::string_view format) {
+std::string GetSelectActiveFormat_ESC_S(bool networkFlag, std::uint16_t networkNumber,
+                                        std::string_view format) {
     return Line(networkFlag, networkNumber, std::string_view("S"), Name15(format));
 }
 
@@ -114,7 +115,8 @@ std::string GetPeelHeight_ESC_P_PEEL(bool networkFlag, std::uint16_t networkNumb
 
 std::string GetQuantity_ESC_Q(bool networkFlag, std::uint16_t networkNumber, std::int32_t quantity) {
     constexpr std::int32_t kCap = 999999;
-    return Line(networkFlag, networkNumber, std::string_view("Q"), ZeroPadded(quantity > kCap ? kCap : quantity, 6));
+    return Line(networkFlag, networkNumber, std::string_view("Q"),
+                ZeroPadded(quantity > kCap ? kCap : quantity, 6));
 }
 
 std::string GetLineBox_ESC_L(bool networkFlag, std::uint16_t networkNumber, std::int16_t v1, std::int16_t v2,
@@ -127,9 +129,8 @@ std::optional<std::string> GetDownloadAFont_ESC_DA(bool networkFlag, std::uint16
                                                    std::string_view fontName, std::uint16_t height,
                                                    std::int32_t size) {
     if (height > 99) return std::nullopt;
-    std::string command =
-        Line(networkFlag, networkNumber, std::string_view("A"), Name10(fontName), ZeroPadded(height, 2),
-             ZeroPadded(size, 6));
+    std::string command = Line(networkFlag, networkNumber, std::string_view("A"), Name10(fontName),
+                               ZeroPadded(height, 2), ZeroPadded(size, 6));
     // The font's data bytes follow on the link after this ESC.
     command += kEsc;
     return command;
@@ -137,13 +138,14 @@ std::optional<std::string> GetDownloadAFont_ESC_DA(bool networkFlag, std::uint16
 
 std::string GetSetDate_ESC_SYS_DATE(bool networkFlag, std::uint16_t networkNumber, std::uint16_t v1,
                                     std::uint16_t v2, std::uint16_t v3) {
-    return Line(networkFlag, networkNumber, std::string_view("XSYSDATE "), ZeroPadded(v1, 2), ZeroPadded(v2, 2),
-                ZeroPadded(v3, 4));
+    return Line(networkFlag, networkNumber, std::string_view("XSYSDATE "), ZeroPadded(v1, 2),
+                ZeroPadded(v2, 2), ZeroPadded(v3, 4));
 }
 
 std::string GetSetTime_ESC_SYS_TIME(bool networkFlag, std::uint16_t networkNumber, std::uint16_t v1,
                                     std::uint16_t v2) {
-    return Line(networkFlag, networkNumber, std::string_view("XSYSTIME "), ZeroPadded(v1, 2), ZeroPadded(v2, 2));
+    return Line(networkFlag, networkNumber, std::string_view("XSYSTIME "), ZeroPadded(v1, 2),
+                ZeroPadded(v2, 2));
 }
 
 std::string GetRequestOrSendSystemVariables(bool networkFlag, std::uint16_t networkNumber, bool request,

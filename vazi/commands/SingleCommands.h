@@ -34,7 +34,8 @@ std::string GetRibbonTotal_ESC_SYS_REEL(bool networkFlag, std::uint16_t networkN
 std::string GetPrintsPerMinute_ESC_SYS_PPM(bool networkFlag, std::uint16_t networkNumber);
 
 // Commands with a name.
-std::string GetSelectActiveFormat_ESC_S(bool networkFlag, std::uint16_t networkNumber, std::string_view format);
+std::string GetSelectActiveFormat_ESC_S(bool networkFlag, std::uint16_t networkNumber,
+                                        std::string_view format);
 std::string GetFormat_ESC_F(bool networkFlag, std::uint16_t networkNumber, std::string_view format);
 std::string GetDeleteAGraphic_ESC_DV(bool networkFlag, std::uint16_t networkNumber, std::string_view name);
 std::string GetDeleteAFont_ESC_DA(bool networkFlag, std::uint16_t networkNumber, std::string_view name);

@@ -16,9 +16,15 @@ namespace {
 
 namespace cmd = vazi::SingleCommands;
 
-bool Flag16(int32_t slot) { return static_cast<uint16_t>(slot) != 0; }
-uint16_t U16(int32_t slot) { return static_cast<uint16_t>(slot); }
-int16_t S16(int32_t slot) { return static_cast<int16_t>(slot); }
+bool Flag16(int32_t slot) {
+    return static_cast<uint16_t>(slot) != 0;
+}
+uint16_t U16(int32_t slot) {
+    return static_cast<uint16_t>(slot);
+}
+int16_t S16(int32_t slot) {
+    return static_cast<int16_t>(slot);
+}
 
 // A missing text counts as an empty one; a longer one is cut to `limit` bytes.
 std::string_view Text(const char* text, std::size_t limit = VAZI_MAX_COMMAND_TEXT) {
@@ -57,9 +63,11 @@ int32_t TVL_CMD_GetStart_ESC_NN_0(int32_t flag, int32_t number, char* out) {
     return Export(out, [&] { return vazi::PrinterCommandFrame::Build(Flag16(flag), U16(number)); });
 }
 
-int32_t TVL_CMD_GetOneCommand(int32_t flag, int32_t number, int32_t command, const char* parameter, char* out) {
+int32_t TVL_CMD_GetOneCommand(int32_t flag, int32_t number, int32_t command, const char* parameter,
+                              char* out) {
     return Export(out, [&] {
-        return vazi::PrinterCommandNumbers::GetOneCommand(Flag16(flag), U16(number), U16(command), Text(parameter));
+        return vazi::PrinterCommandNumbers::GetOneCommand(Flag16(flag), U16(number), U16(command),
+                                                          Text(parameter));
     });
 }
 
@@ -68,8 +76,8 @@ int32_t TVL_CMD_GetIprog_ESC_CIPROG(int32_t flag, int32_t number, char* out) {
 }
 
 #define VAZI_EXPORT_REQUEST(name)                                                                            \
-    int32_t TVL_CMD_##name(int32_t flag, int32_t number, char* out) {                                      \
-        return Export(out, [&] { return cmd::name(Flag16(flag), U16(number)); });                          \
+    int32_t TVL_CMD_##name(int32_t flag, int32_t number, char* out) {                                        \
+        return Export(out, [&] { return cmd::name(Flag16(flag), U16(number)); });                            \
     }
 
 VAZI_EXPORT_REQUEST(GetStatus_ESC_ZS)
@@ -97,8 +105,8 @@ VAZI_EXPORT_REQUEST(GetPrintsPerMinute_ESC_SYS_PPM)
 #undef VAZI_EXPORT_REQUEST
 
 #define VAZI_EXPORT_NAMED(name)                                                                              \
-    int32_t TVL_CMD_##name(int32_t flag, int32_t number, const char* text, char* out) {                    \
-        return Export(out, [&] { return cmd::name(Flag16(flag), U16(number), Text(text)); });              \
+    int32_t TVL_CMD_##name(int32_t flag, int32_t number, const char* text, char* out) {                      \
+        return Export(out, [&] { return cmd::name(Flag16(flag), U16(number), Text(text)); });                \
     }
 
 VAZI_EXPORT_NAMED(GetSelectActiveFormat_ESC_S)
@@ -110,8 +118,8 @@ VAZI_EXPORT_NAMED(GetDeleteAFormat_ESC_DF)
 #undef VAZI_EXPORT_NAMED
 
 #define VAZI_EXPORT_PARAMETER(name)                                                                          \
-    int32_t TVL_CMD_##name(int32_t flag, int32_t number, int32_t value, char* out) {                       \
-        return Export(out, [&] { return cmd::name(Flag16(flag), U16(number), U16(value)); });              \
+    int32_t TVL_CMD_##name(int32_t flag, int32_t number, int32_t value, char* out) {                         \
+        return Export(out, [&] { return cmd::name(Flag16(flag), U16(number), U16(value)); });                \
     }
 
 VAZI_EXPORT_PARAMETER(GetSpeed_ESC_P_SPEED)
@@ -150,7 +158,8 @@ int32_t TVL_CMD_GetSetDate_ESC_SYS_DATE(int32_t flag, int32_t number, int32_t v1
 }
 
 int32_t TVL_CMD_GetSetTime_ESC_SYS_TIME(int32_t flag, int32_t number, int32_t v1, int32_t v2, char* out) {
-    return Export(out, [&] { return cmd::GetSetTime_ESC_SYS_TIME(Flag16(flag), U16(number), U16(v1), U16(v2)); });
+    return Export(out,
+                  [&] { return cmd::GetSetTime_ESC_SYS_TIME(Flag16(flag), U16(number), U16(v1), U16(v2)); });
 }
 
 int32_t TVL_CMD_GetRequestOrSendSystemVariables(int32_t flag, int32_t number, int32_t request,

@@ -16,5 +16,7 @@ int32_t TVL_CONST_All_ZS(const char* statusText) {
     }
 }
 
-int32_t TVL_CONST_MsgError_ZS(void) { return vazi::StatusText::kMsgError_ZS; }
+int32_t TVL_CONST_MsgError_ZS(void) {
+    return vazi::StatusText::kMsgError_ZS;
+}
 }
