@@ -83,7 +83,9 @@ std::string FileHelper_FileNameOf(const std::string& path) {
 
 std::string FileHelper_FolderOf(const std::string& path) {
     const auto pos = path.rfind('/');
-    return pos == std::string::npos ? path : path.substr(0, pos);
+    if (pos == std::string::npos) return path;
+    // A file in the root folder: the root itself, so that joining a name keeps it absolute.
+    return pos == 0 ? std::string("/") : path.substr(0, pos);
 }
 
 } // namespace vazi

@@ -21,7 +21,9 @@ std::string BytesToText(const void* bytes, std::size_t count);
 std::string FileHelper_GetModuleFolder();
 // Folder and name with exactly one '/' between them; an empty folder gives the name.
 std::string FileHelper_JoinPath(const std::string& folder, const std::string& name);
+// Part after the last '/'; the whole path when it has none.
 std::string FileHelper_FileNameOf(const std::string& path);
+// Part before the last '/' (the root "/" for a file in the root); the whole path when it has none.
 std::string FileHelper_FolderOf(const std::string& path);
 
 } // namespace vazi

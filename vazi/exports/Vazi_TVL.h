@@ -134,11 +134,21 @@ VAZI_API int32_t TVL_GetBC128Data(const char* data, char* out, int32_t escapeFor
 
 /* BEGIN language exports */
 /* ---- Language file ---------------------------------------------------------------------- */
-VAZI_API int32_t TVL_Language_GetCurrentFileLanguage(const char* languageFile, char* out);
-VAZI_API int32_t TVL_Language_GetCurrentLanguageSection(const char* languageFile, char* out);
+/* languageFile: path of the language file; a path not starting with '/' is taken in the
+ * current directory. Values are read up to 1023 bytes, so a text, the section and the file
+ * language take at most VAZI_MAX_LANGUAGE_TEXT bytes with their NUL, and the list of up to 98
+ * names (each followed by a comma) at most VAZI_MAX_LANGUAGE_LIST. The exports never write
+ * more than these figures and nothing past the NUL; the result is the length without the NUL
+ * (the list's length can exceed 16 bits and comes back whole in the 32-bit result). */
+#define VAZI_MAX_LANGUAGE_TEXT 1024
+#define VAZI_MAX_LANGUAGE_LIST (98 * 1024 + 1)
+VAZI_API int32_t TVL_Language_GetCurrentFileLanguage(const char* languageFile, char* out);   /* 1024 */
+VAZI_API int32_t TVL_Language_GetCurrentLanguageSection(const char* languageFile, char* out); /* 1024 */
+/* inOut holds the default on entry (read up to VAZI_MAX_LANGUAGE_TEXT bytes, cut to 1023) and
+ * the text on return; keys without letters valued 0 to 198 answer the printer display texts. */
 VAZI_API int32_t TVL_Language_GetStringInLanguage(const char* languageFile, const char* section, const char* key,
-                                                  char* inOut);
-VAZI_API int32_t TVL_Language_GetAllLanguageSection(const char* languageFile, char* out);
+                                                  char* inOut);                                /* 1024 */
+VAZI_API int32_t TVL_Language_GetAllLanguageSection(const char* languageFile, char* out);    /* 100353 */
 VAZI_API void TVL_Language_SetLanguageSection(const char* languageFile, const char* section);
 /* END language exports */
 
