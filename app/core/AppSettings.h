@@ -1,0 +1,37 @@
+// The settings store of the running program: section / key texts under the application title.
+// A failing write records a pending failure (ErrorMng) for the caller's trap.
+#pragma once
+
+#include "platform/SettingsStore.h"
+
+#include <string>
+
+namespace AppSettings {
+
+platform::SettingsStore Store();
+std::string GetSetting(const std::string& section, const std::string& key,
+                       const std::string& defaultValue = std::string());
+// False (and a pending failure) when the store could not be written.
+bool SaveSetting(const std::string& section, const std::string& key, const std::string& value);
+bool DeleteSetting(const std::string& section, const std::string& key);
+bool DeleteSection(const std::string& section);
+
+// Groups the writes of one save into a single file replacement.
+class SaveBatch {
+public:
+    SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+private:
+    platform::SettingsStore store_;
+    platform::SettingsStore::Batch batch_;
+};
+
+// The program's shipped defaults file (Brevik_defaults.ini in the program's folder).
+std::string DefaultsFile();
+// A value of the shipped defaults file; the default when the file or key is missing.
+std::string GetShippedDefault(const std::string& section, const std::string& key,
+                              const std::string& defaultValue = std::string());
+
+} // namespace AppSettings

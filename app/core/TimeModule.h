@@ -1,0 +1,26 @@
+// The program's waits (on a steady clock, yielding to the event loop) and today's date texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class QWidget;
+
+namespace TimeModule {
+
+// Lets the windows, the socket events and the waiting window's cancel button run.
+void Yield();
+
+// Returns once more than `seconds` have passed; the windows stay responsive meanwhile.
+void WaitSeconds(double seconds);
+// The same with the hourglass on `window` unless keepPointer.
+void WaitWithHourglass(double seconds, bool keepPointer, QWidget* window);
+
+// Day, month, year of a date "dd mm yyyy" / "dd/mm/yyyy" / "dd.mm.yyyy"; true.
+bool SplitDate(const std::string& date, int16_t& day, int16_t& month, int16_t& year);
+// Now as "d mmm yyyy, hh:mm" (English month abbreviations).
+std::string GetNowLongText();
+// Today as "dd mm yyyy".
+std::string GetNowShortText();
+
+} // namespace TimeModule

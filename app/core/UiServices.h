@@ -1,0 +1,72 @@
+// Every box, question, waiting window and chooser the main program shows goes through this one
+// interface: QtUi shows the program's own windows, ScriptedUi (tests) answers from a script so
+// that no modal window ever waits for a person.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QStatusBar;
+class QWidget;
+
+// What the program's message box `Remark` is asked to show. Empty texts hide their control:
+// line1 / line2 the two labels, noCaption / yesCaption the NO and YES buttons, cancelFlag the
+// picture button that serves as OK and Esc; a non-empty password gates YES.
+struct RemarkRequest {
+    std::string line1;
+    std::string line2;
+    std::string noCaption;
+    std::string yesCaption;
+    std::string cancelFlag;
+    std::string password;
+    QWidget* owner = nullptr;
+};
+
+struct RemarkResult {
+    bool confirmed = false; // YES or the cancel picture button
+    bool canceled = false;  // the cancel picture button
+};
+
+// One waiting window (`FormWaiting`): modeless, with a cancel button that only sets a flag.
+class WaitingWindow {
+public:
+    virtual ~WaitingWindow() = default;
+    // The window's load step: cancel flag false, cancel button shown.
+    virtual void Load() = 0;
+    // Shows the two lines, modeless, with the focus.
+    virtual void ShowLines(const std::string& line1, const std::string& line2) = 0;
+    // Hides the cancel button and closes the window (the flag keeps its value).
+    virtual void Close() = 0;
+    virtual bool IsShown() const = 0;
+    virtual bool DisplayCanceled() const = 0;
+};
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    virtual RemarkResult ShowRemark(const RemarkRequest& request) = 0;
+    virtual std::unique_ptr<WaitingWindow> CreateWaitingWindow() = 0;
+    // Status bar text: on = show the bar and, when text is not empty, put it in the first panel;
+    // off = empty the first panel.
+    virtual void SetStatusText(QStatusBar* bar, bool on, const std::string& text) = 0;
+    // Folder and file choosers: the chosen path, or empty when cancelled.
+    virtual std::string ChooseFolder(QWidget* owner, const std::string& title, const std::string& startFolder) = 0;
+    virtual std::string ChooseOpenFile(QWidget* owner, const std::string& title, const std::string& folder,
+                                       const std::string& filter) = 0;
+    virtual std::string ChooseSaveFile(QWidget* owner, const std::string& title, const std::string& folder,
+                                       const std::string& filter) = 0;
+    // A one-line text prompt; hidden echoes '*'. Nothing when cancelled.
+    virtual std::optional<std::string> PromptText(QWidget* owner, const std::string& title,
+                                                  const std::string& label, bool hidden) = 0;
+    // The languages window: the chosen language section, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseLanguage(const std::vector<std::string>& languages,
+                                                      const std::string& current) = 0;
+};
+
+// The program's services (a QtUi unless one was installed).
+UiServices& Ui();
+// Installs other services (tests: a ScriptedUi); returns the previous ones.
+std::unique_ptr<UiServices> SetUi(std::unique_ptr<UiServices> services);
