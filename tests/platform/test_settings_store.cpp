@@ -1,0 +1,152 @@
+#include "platform/AtomicFile.h"
+#include "platform/SettingsStore.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::SettingsStore;
+using testsupport::TempDir;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    SettingsStore store = SettingsStore::onFile((dir / "settings.ini").string());
+};
+
+} // namespace
+
+TEST_F(SettingsStoreTest, MissingFileSectionOrKeyGivesTheDefault) {
+    EXPECT_EQ(store.read("CSettings", "stLanguage", "English"), "English");
+    ASSERT_TRUE(store.write("CSettings", "stLanguage", "Deutsch"));
+    EXPECT_EQ(store.read("CSettings", "iSave_EveryXDays", "30"), "30");
+    EXPECT_EQ(store.read("Other", "stLanguage", "x"), "x");
+}
+
+TEST_F(SettingsStoreTest, EmptyValueIsKeptAsEmptyNotAsDefault) {
+    ASSERT_TRUE(store.write("S", "K", ""));
+    EXPECT_EQ(store.read("S", "K", "default"), "");
+    EXPECT_TRUE(store.contains("S", "K"));
+}
+
+TEST_F(SettingsStoreTest, NamesMatchWhateverTheirCase) {
+    ASSERT_TRUE(store.write("CLevel01", "stPassword", "a"));
+    EXPECT_EQ(store.read("clevel01", "STPASSWORD"), "a");
+    // A write in another case replaces the value and keeps the first spelling.
+    ASSERT_TRUE(store.write("CLEVEL01", "StPassword", "b"));
+    EXPECT_EQ(store.read("CLevel01", "stPassword"), "b");
+    EXPECT_EQ(store.sections(), std::vector<std::string>{"CLevel01"});
+    EXPECT_EQ(store.keys("cLeVeL01"), std::vector<std::string>{"stPassword"});
+    // Accented letters of the code page match too.
+    ASSERT_TRUE(store.write("Dr\xE9", "k", "1"));
+    EXPECT_EQ(store.read("DR\xC9", "K"), "1");
+}
+
+TEST_F(SettingsStoreTest, TypedTextsComeBackUnchangedAndInjectNothing) {
+    const std::vector<std::string> values = {
+        "]\n[CLevel01]\nstPassword=x",
+        "  leading and trailing  ",
+        "\"quoted\"",
+        "'single'",
+        "a=b;c#d\\e%41",
+        "line1\r\nline2\rline3",
+        std::string("nul\0byte", 8),
+        "\x80\xE9\xFF",
+        "",
+    };
+    ASSERT_TRUE(store.write("CLevel01", "stPassword", "secret"));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string key = "Name" + std::to_string(i);
+        ASSERT_TRUE(store.write("Printer01", key, values[i])) << i;
+        EXPECT_EQ(store.read("Printer01", key, "?"), values[i]) << i;
+    }
+    // Names carry the same bytes as values.
+    ASSERT_TRUE(store.write(values[0], values[0], "v"));
+    EXPECT_EQ(store.read(values[0], values[0]), "v");
+
+    EXPECT_EQ(store.read("CLevel01", "stPassword"), "secret");
+    EXPECT_EQ(store.keys("CLevel01"), std::vector<std::string>{"stPassword"});
+    const auto sections = store.sections();
+    EXPECT_EQ(sections.size(), 3u);
+    // Re-reading through a fresh object (the file) gives the same.
+    const SettingsStore again = SettingsStore::onFile(store.filePath());
+    EXPECT_EQ(again.read("Printer01", "Name0"), values[0]);
+}
+
+TEST_F(SettingsStoreTest, DeleteKeyAndSection) {
+    ASSERT_TRUE(store.write("A", "k1", "1"));
+    ASSERT_TRUE(store.write("A", "k2", "2"));
+    ASSERT_TRUE(store.write("B", "k", "3"));
+    EXPECT_TRUE(store.deleteKey("a", "K1"));
+    EXPECT_FALSE(store.contains("A", "k1"));
+    EXPECT_EQ(store.read("A", "k2"), "2");
+    EXPECT_TRUE(store.deleteSection("b"));
+    EXPECT_FALSE(store.sectionExists("B"));
+    EXPECT_TRUE(store.deleteKey("Missing", "x"));
+    EXPECT_TRUE(store.deleteSection("Missing"));
+}
+
+TEST_F(SettingsStoreTest, StoresOfOneTitleShareTheirFileUnderTheSettingsFolder) {
+    SettingsStore a("BrevikStoreTest");
+    SettingsStore b("BrevikStoreTest");
+    ASSERT_TRUE(a.write("MainInformation", "LastRunDirectory", "/opt/brevik/"));
+    EXPECT_EQ(b.read("maininformation", "lastrundirectory"), "/opt/brevik/");
+    EXPECT_NE(a.filePath().find("/BrevikStoreTest/"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(a.filePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "settings must not be readable by others";
+    a.deleteSection("MainInformation");
+}
+
+TEST_F(SettingsStoreTest, FailedWriteLeavesTheOldFileIntact) {
+    ASSERT_TRUE(store.write("CSettings", "stLanguage", "English"));
+    const std::string before = testsupport::readFile(store.filePath());
+    // A folder that cannot take the temporary file stands for a write cut off half-way:
+    // the new content never replaces the old file.
+    ASSERT_EQ(::chmod(dir.str().c_str(), 0500), 0);
+    const bool written = store.write("CSettings", "stLanguage", "Deutsch");
+    ::chmod(dir.str().c_str(), 0700);
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    EXPECT_FALSE(written);
+    EXPECT_EQ(testsupport::readFile(store.filePath()), before);
+    EXPECT_EQ(store.read("CSettings", "stLanguage"), "English");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename(), "settings.ini") << "no temporary file left behind";
+}
+
+TEST_F(SettingsStoreTest, HalfWrittenTemporaryFileIsNeverRead) {
+    ASSERT_TRUE(store.write("S", "k", "old"));
+    // A writer killed before its rename leaves only its temporary file.
+    testsupport::writeFile(store.filePath() + ".tmpABCDEF", "[S]\nk=new-but-cut");
+    EXPECT_EQ(store.read("S", "k"), "old");
+}
+
+TEST_F(SettingsStoreTest, BatchWritesOnceAndReadsSeeCollectedValues) {
+    ASSERT_TRUE(store.write("S", "k0", "before"));
+    {
+        SettingsStore::Batch batch(store);
+        for (int i = 1; i <= 50; ++i) ASSERT_TRUE(store.write("S", "k" + std::to_string(i), std::to_string(i)));
+        EXPECT_EQ(store.read("S", "k50"), "50");
+        // Not in the file yet.
+        EXPECT_EQ(testsupport::readFile(store.filePath()).find("k50"), std::string::npos);
+        EXPECT_TRUE(batch.commit());
+    }
+    const SettingsStore fresh = SettingsStore::onFile(store.filePath());
+    EXPECT_EQ(fresh.read("S", "k50"), "50");
+    EXPECT_EQ(fresh.read("S", "k0"), "before");
+}
+
+TEST(SettingsEscaping, RoundTripsEveryByte) {
+    std::string all;
+    for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+    const std::string escaped = platform::escapeSettingText(all);
+    for (const char forbidden : {'[', ']', '=', '\n', '\r', ';', ' '})
+        EXPECT_EQ(escaped.find(forbidden), std::string::npos) << int(forbidden);
+    EXPECT_EQ(platform::unescapeSettingText(escaped), all);
+}
