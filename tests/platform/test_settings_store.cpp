@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,15 +106,21 @@ TEST_F(SettingsStoreTest, StoresOfOneTitleShareTheirFileUnderTheSettingsFolder) 
     a.deleteSection("MainInformation");
 }
 
-TEST_F(SettingsStoreTest, FailedWriteLeavesTheOldFileIntact) {
+TEST_F(SettingsStoreTest, WriteCutOffHalfWayLeavesTheOldFileIntact) {
     ASSERT_TRUE(store.write("CSettings", "stLanguage", "English"));
     const std::string before = testsupport::readFile(store.filePath());
-    // A folder that cannot take the temporary file stands for a write cut off half-way:
-    // the new content never replaces the old file.
-    ASSERT_EQ(::chmod(dir.str().c_str(), 0500), 0);
-    const bool written = store.write("CSettings", "stLanguage", "Deutsch");
-    ::chmod(dir.str().c_str(), 0700);
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    // A file-size limit cuts the new file off after a few hundred bytes, as a full disk or a
+    // crash in the middle of the write would.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    limited.rlim_cur = before.size() + 300;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = store.write("CSettings", "stLanguage", std::string(20000, 'D'));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
     EXPECT_FALSE(written);
     EXPECT_EQ(testsupport::readFile(store.filePath()), before);
     EXPECT_EQ(store.read("CSettings", "stLanguage"), "English");
