@@ -1,0 +1,169 @@
+// Built-in texts of the printer display, chosen by the language section's name.
+#include "vazi/commands/DisplayTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using vazi::DisplayLanguage;
+using vazi::FirmwareText;
+
+namespace {
+
+// One section name per printer language, in table order.
+const std::vector<std::string> kSections{"English", "Francais", "Deutsch",  "Espanol",
+                                         "Nederlands", "Italiano", "Dansk", "Polski"};
+
+struct NameCase {
+    std::string name;
+    DisplayLanguage language;
+};
+
+class SectionName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(SectionName, SelectsTheFirstLanguageWhoseMarkerItContains) {
+    EXPECT_EQ(vazi::DisplayLanguageOf(GetParam().name), GetParam().language) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SectionName,
+    ::testing::Values(NameCase{"English", DisplayLanguage::English}, NameCase{"", DisplayLanguage::English},
+                      NameCase{"Portugues", DisplayLanguage::English}, NameCase{"Deutsch", DisplayLanguage::German},
+                      NameCase{"deutsch", DisplayLanguage::German}, NameCase{"Allemand", DisplayLanguage::German},
+                      NameCase{"Francais", DisplayLanguage::French}, NameCase{"French", DisplayLanguage::French},
+                      NameCase{"fran\xE7" "ais", DisplayLanguage::French},
+                      NameCase{"Espanol", DisplayLanguage::Spanish}, NameCase{"Nederlands", DisplayLanguage::Dutch},
+                      NameCase{"Hollands", DisplayLanguage::Dutch}, NameCase{"Netherlands", DisplayLanguage::Dutch},
+                      NameCase{"Italiano", DisplayLanguage::Italian}, NameCase{"italiano", DisplayLanguage::Italian},
+                      NameCase{"Dansk", DisplayLanguage::Danish}, NameCase{"Denmark", DisplayLanguage::Danish},
+                      NameCase{"Sweden", DisplayLanguage::Danish}, // "SWEDEN" holds "DEN"
+                      NameCase{"Polski", DisplayLanguage::Polish},
+                      NameCase{"DeuDan", DisplayLanguage::German}, // German is tested before Danish
+                      NameCase{"PolFrance", DisplayLanguage::French}));
+
+// Rows whose wording is fixed in every language (Polish bytes in Windows-1250).
+struct FixedRow {
+    std::uint16_t id;
+    std::vector<std::string> texts; // English, French, German, Spanish, Dutch, Italian, Danish, Polish
+};
+
+const std::vector<FixedRow> kFixedRows{
+    {3, {"mm/sec", "mm/sec", "mm/sec", "mm/seg", "mm/sec", "mm/sec", "mm/sek", "mm/sek"}},
+    {6, {"Points", "Points", "Punkte", "Puntos", "Punten", "Punti", "Points", "Punkty"}},
+    {11, {"[F]", "[F]", "[F]", "[F]", "[T]", "[F]", "[E]", "[F]"}},
+    {12,
+     {"Pause:(Y/N)", "Mise en pause:(O/N)", "Pause:(J/N)", "Pausa:(S/N)", "Stop printen:(J/N)", "Pausa:(S/N)",
+      "Pause:(J/N)", "Tryb pauza:(T/N)"}},
+    {43, {"YES", "OUI", "JA", "SI", "JA", "SI", "JA", "TAK"}},
+    {47, {"NO", "NON", "NEIN", "NO", "NEE", "NO", "NEJ", "NIE"}},
+    {50, {"Language", "Langue", "Sprache", "Idioma", "Taal", "Lingua", "Sprog", "J\xEAzyk"}},
+    {58,
+     {"NO FORMAT \r\nin memory", "PAS de FORMAT \r\nm\xE9moris\xE9", "KEIN FORMAT \r\nin Speicher",
+      "SIN FORMATO \r\nen memoria", "GEEN TEKST \r\nin geheugen", "NO FORMATO \r\nnella memoria",
+      "Ingen etiketter \r\ni hukommelse", "BRAK FORMATU \r\nW PAMI\xCA" "CI"}},
+    {112, {"Y", "O", "J", "S", "J", "S", "J", "T"}},
+    {113, {"N", "N", "N", "N", "N", "N", "N", "N"}},
+    {160, {"DD/MM/YY", "JJ/MM/AA", "TT/MM/JJ", "DD/MM/AA", "DD-MM-JJ", "GG/MM/AA", "DD/MM/AA", "DD/MM/RR"}},
+    {163, {"HH:MM:SS", "HH:MM:SS", "HH:MM:SS", "HH:MM:SS", "UU:MM:SS", "HH:MM:SS", "TT:MM:SS", "GG:MM:SS"}},
+    {165, {"/", "/", "/", "/", "-", "/", "/", "/"}},
+    {187,
+     {"Unlock the system", "D\xE9" "bloquer le syst.", "$Unlock the system", "Desbloquear sist.",
+      "$Unlock the system", "$Unlock the system", "$Unlock the system", "Odblokuj system"}},
+    {196,
+     {"Texts sizes(Y,X)", "Taille texte(Y,X)", "$Texts sizes(Y,X)", "$Texts sizes(Y,X)", "$Texts sizes(Y,X)",
+      "$Texts sizes(Y,X)", "$Texts sizes(Y,X)", "Rozmiar (Y,X)"}},
+    {198,
+     {"CALDERMONT", "CALDERMONT", "CALDERMONT", "CALDERMONT", "CALDERMONT", "CALDERMONT", "CALDERMONT",
+      "CALDERMONT"}},
+};
+
+TEST(DisplayTexts, FixedRowsInEveryLanguage) {
+    for (const auto& row : kFixedRows)
+        for (std::size_t l = 0; l < kSections.size(); ++l)
+            EXPECT_EQ(FirmwareText(kSections[l], row.id), row.texts[l]) << "id " << row.id << " " << kSections[l];
+}
+
+TEST(DisplayTexts, EnglishTextsKeepTheirBlanksAndLineBreaks) {
+    EXPECT_EQ(FirmwareText("English", 38), "0-%2.2d Range"); // answered unformatted
+    EXPECT_EQ(FirmwareText("English", 63), "Cycles  :");
+    EXPECT_EQ(FirmwareText("English", 75), "gap    :");
+    EXPECT_EQ(FirmwareText("English", 138), "Ready ");
+    EXPECT_EQ(FirmwareText("English", 141), "Ready");
+    EXPECT_EQ(FirmwareText("English", 64), "NO PARAMETER \r\n(Default values)");
+    EXPECT_EQ(FirmwareText("English", 66), "NO HOME OFFSET\r\n(Default value)");
+    EXPECT_EQ(FirmwareText("English", 120), "00-99(00=no Network)");
+    EXPECT_EQ(FirmwareText("English", 172), "The File \r\nalready exists");
+    EXPECT_EQ(FirmwareText("English", 0), "m");
+}
+
+TEST(DisplayTexts, IdsAbove198AnswerAMarkedNumber) {
+    for (const auto& section : {"English", "Deutsch", "Polski", ""}) {
+        EXPECT_EQ(FirmwareText(section, 250), "??250-Firmware??");
+        EXPECT_EQ(FirmwareText(section, 199), "??199-Firmware??");
+        EXPECT_EQ(FirmwareText(section, 65535), "??65535-Firmware??");
+    }
+}
+
+std::set<int> untranslated(const std::string& section) {
+    std::set<int> ids;
+    for (int id = 0; id < vazi::kDisplayTextCount; ++id) {
+        const std::string text = FirmwareText(section, static_cast<std::uint16_t>(id));
+        if (!text.empty() && text[0] == '$') {
+            ids.insert(id);
+            EXPECT_EQ(text, "$" + FirmwareText("English", static_cast<std::uint16_t>(id))) << section << " " << id;
+        }
+    }
+    return ids;
+}
+
+TEST(DisplayTexts, UntranslatedEntriesHoldTheEnglishTextAfterADollar) {
+    const std::set<int> germanic{187, 188, 189, 190, 191, 192, 193, 194, 196, 197};
+    EXPECT_EQ(untranslated("English"), std::set<int>{});
+    EXPECT_EQ(untranslated("Francais"), std::set<int>{});
+    EXPECT_EQ(untranslated("Deutsch"), germanic);
+    EXPECT_EQ(untranslated("Espanol"), (std::set<int>{196, 197}));
+    EXPECT_EQ(untranslated("Nederlands"), germanic);
+    EXPECT_EQ(untranslated("Italiano"), (std::set<int>{187, 188, 189, 190, 191, 193, 194, 196, 197}));
+    EXPECT_EQ(untranslated("Dansk"), germanic);
+    EXPECT_EQ(untranslated("Polski"), std::set<int>{});
+}
+
+TEST(DisplayTexts, EveryTableHasTheSameShape) {
+    const std::set<int> empty{7, 8, 9, 166, 167, 168, 169};
+    const std::set<int> twoLines{58, 64, 65, 66, 67, 68, 172};
+    for (const auto& section : kSections) {
+        for (int id = 0; id < vazi::kDisplayTextCount; ++id) {
+            const std::string text = FirmwareText(section, static_cast<std::uint16_t>(id));
+            EXPECT_EQ(text.empty(), empty.count(id) == 1) << section << " " << id;
+            const bool expectTwo = twoLines.count(id) == 1 && !(id == 66 && section == "Francais");
+            const auto crlf = text.find("\r\n");
+            EXPECT_EQ(crlf != std::string::npos, expectTwo) << section << " " << id;
+            // No other control bytes, and every display line fits the 20-character display.
+            std::size_t start = 0;
+            while (true) {
+                const auto end = text.find("\r\n", start);
+                const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                EXPECT_LE(line.size(), 20u) << section << " " << id << " '" << line << "'";
+                for (unsigned char c : line) EXPECT_GE(c, 0x20) << section << " " << id;
+                if (end == std::string::npos) break;
+                start = end + 2;
+            }
+        }
+    }
+}
+
+TEST(DisplayTexts, TranslatedTablesDifferFromEnglishWhereTheWordsDiffer) {
+    // A guard against a table accidentally left as a copy of another.
+    for (std::size_t a = 0; a < kSections.size(); ++a)
+        for (std::size_t b = a + 1; b < kSections.size(); ++b) {
+            int same = 0;
+            for (int id = 0; id < vazi::kDisplayTextCount; ++id)
+                same += FirmwareText(kSections[a], static_cast<std::uint16_t>(id)) ==
+                        FirmwareText(kSections[b], static_cast<std::uint16_t>(id));
+            EXPECT_LT(same, 100) << kSections[a] << " / " << kSections[b];
+        }
+}
+
+} // namespace
