@@ -1,0 +1,65 @@
+#include "app/core/CPrinterNetwork.h"
+
+#include "app/core/AllTexts.h"
+#include "app/core/CSettingsStore.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+std::string AtLeastTwoDigits(long long n) {
+    std::string d = platform::toDecimal(n);
+    if (n >= 0 && d.size() < 2) d = "0" + d;
+    return d;
+}
+
+// The label-program printer name of the model every new printer starts with.
+constexpr const char* kDefaultModel = "TV_64M";
+
+} // namespace
+
+std::string CPrinterNetwork::GetPrinterSectionName(int32_t printerNumber) {
+    return "CPrnNetwork" + AtLeastTwoDigits(printerNumber);
+}
+
+void CPrinterNetwork::SetDefaultValues(int16_t piNetworkPrinter) {
+    TheComm.GlobTypeCommunication = ClassComm::kTypeSerial;
+    TheComm.SetDefaultValues();
+    bDisplayed = false;
+    iDocumentNumber = -1;
+    const std::string port = platform::toDecimal(TheComm.cCommSerialPort.NumPort);
+    if (piNetworkPrinter <= 0)
+        stPrinterName = AllTexts::GetText(2601) + " COM" + port;
+    else
+        stPrinterName = AllTexts::GetText(2600) + " " + AtLeastTwoDigits(piNetworkPrinter) + " " +
+                        AllTexts::GetText(2101) + " COM" + port;
+    stPrinterModel = kDefaultModel;
+}
+
+void CPrinterNetwork::CopyAllData(CPrinterNetwork& pcPrinterNetworkDest) const {
+    pcPrinterNetworkDest.bDisplayed = bDisplayed;
+    pcPrinterNetworkDest.iDocumentNumber = iDocumentNumber;
+    pcPrinterNetworkDest.stPrinterModel = stPrinterModel;
+    pcPrinterNetworkDest.stPrinterName = stPrinterName;
+    TheComm.cCommSerialPort.CopyAllData(pcPrinterNetworkDest.TheComm.cCommSerialPort);
+    TheComm.cCommTcpIpPort.CopyAllData(pcPrinterNetworkDest.TheComm.cCommTcpIpPort);
+    pcPrinterNetworkDest.TheComm.GlobTypeCommunication = TheComm.GlobTypeCommunication;
+}
+
+void CPrinterNetwork::SaveValues(int32_t lIndexPrinter) {
+    const std::string s = GetPrinterSectionName(lIndexPrinter);
+    settingsio::Trap(s + "/iDocumentNumber",
+                     [&] { settingsio::WriteText(s, "iDocumentNumber", platform::toDecimal(iDocumentNumber)); });
+    settingsio::Trap(s + "/stPrinterName", [&] { settingsio::WriteText(s, "stPrinterName", stPrinterName); });
+    TheComm.SaveValues(s);
+}
+
+bool CPrinterNetwork::LoadValues(int32_t lIndexPrinter) {
+    SetDefaultValues(static_cast<int16_t>(lIndexPrinter));
+    const std::string s = GetPrinterSectionName(lIndexPrinter);
+    if (!TheComm.LoadValues(s)) return false;
+    settingsio::Trap(s + "/stPrinterModel",
+                     [&] { stPrinterModel = settingsio::ReadText(s, "stPrinterModel", stPrinterModel); });
+    settingsio::Trap(s + "/stPrinterName",
+                     [&] { stPrinterName = settingsio::ReadText(s, "stPrinterName", stPrinterName); });
+    return true;
+}

@@ -1,0 +1,143 @@
+#include "app/core/CSettings.h"
+
+#include "app/core/AllTexts.h"
+#include "app/core/AppSettings.h"
+#include "app/core/CSettingsStore.h"
+#include "app/core/ErrorMng.h"
+#include "app/core/TimeModule.h"
+#include "platform/CodePage.h"
+
+#include <exception>
+
+namespace {
+
+// Tells the user once what could not be read or written (where only, never a value).
+void ReportNotedFailures(const char* title, const char* message) {
+    const auto failures = settingsio::TakeFailures();
+    if (failures.empty()) return;
+    std::string context;
+    for (const auto& f : failures) context += (context.empty() ? "" : "; ") + f;
+    ErrorMng::Trap(ErrorMng::kFailureGeneral, context);
+    ErrorMng::ReportError(title, context, message);
+}
+
+} // namespace
+
+void CSettings::SaveOneValue(const std::string& pstValueType) {
+    std::string value;
+    if (pstValueType == "stLanguage") value = stLanguage;
+    else if (pstValueType == "stTempoDirectory") value = stTempoDirectory;
+    else if (pstValueType == "stSave_LastDate_DD_MM_YYYY") value = stSave_LastDate_DD_MM_YYYY;
+    else if (pstValueType == "iSave_EveryXDays") value = platform::toDecimal(iSave_EveryXDays);
+    else if (pstValueType == "stBackgroundImage") value = stBackgroundImage;
+    else if (pstValueType == "stBackgroundPresent") value = platform::toDecimal(stBackgroundPresent);
+    else if (pstValueType == "stImportExportFullDirectory") value = stImportExportFullDirectory;
+    else return;
+    settingsio::Trap(std::string(kSection) + "/" + pstValueType,
+                     [&] { settingsio::WriteText(kSection, pstValueType, value); });
+}
+
+void CSettings::SaveInitValues() {
+    settingsio::TakeFailures();
+    {
+        // One replacement of the store file for the whole save.
+        const platform::SettingsStore store = AppSettings::Store();
+        platform::SettingsStore::Batch batch(store);
+        for (const char* name : {"stLanguage", "stTempoDirectory", "stSave_LastDate_DD_MM_YYYY", "iSave_EveryXDays",
+                                 "stBackgroundImage", "stBackgroundPresent", "stImportExportFullDirectory"})
+            SaveOneValue(name);
+        if (TheDirectories) TheDirectories->SaveValues();
+        TheLevels.SaveValues();
+        ThePrinterNetwork.SaveValues();
+        if (TheCommGeneral) TheCommGeneral->SaveValues(std::string());
+        if (!batch.commit()) settingsio::NoteFailure(store.filePath(), "the settings store cannot be written");
+    }
+    ReportNotedFailures("402", "");
+}
+
+bool CSettings::LoadIinitValues() {
+    if (!DefaultValues()) return false;
+    settingsio::TakeFailures();
+    const auto readText = [&](const char* key, std::string& member) {
+        settingsio::Trap(std::string(kSection) + "/" + key,
+                         [&] { member = settingsio::ReadText(kSection, key, member); });
+    };
+    const auto readInt16 = [&](const char* key, int16_t& member) {
+        settingsio::Trap(std::string(kSection) + "/" + key, [&] {
+            member = settingsio::ToInt16(settingsio::ReadText(kSection, key, platform::toDecimal(member)));
+        });
+    };
+    readText("stTempoDirectory", stTempoDirectory);
+    readText("stBackgroundImage", stBackgroundImage);
+    readInt16("stBackgroundPresent", stBackgroundPresent);
+    readText("stImportExportFullDirectory", stImportExportFullDirectory);
+    readText("stSave_LastDate_DD_MM_YYYY", stSave_LastDate_DD_MM_YYYY);
+    readInt16("iSave_EveryXDays", iSave_EveryXDays);
+
+    TheDirectories->LoadValues();
+    TheLevels.LoadValues();
+    if (!ThePrinterNetwork.LoadValues()) {
+        ThePrinterNetwork.Add(std::string());
+        ThePrinterNetwork.SetDefaultValues();
+    }
+    TheCommGeneral->LoadValues(std::string());
+    ReportNotedFailures("374", "375");
+    return true;
+}
+
+void CSettings::Initialize_Allocation() {
+    for (int i = 0; i < 4; ++i) TheLevels.Add(std::string());
+    ThePrinterNetwork.Add(std::string());
+    TheCommGeneral = std::make_unique<ClassGeneralComm>();
+    TheDirectories = std::make_unique<ClassDirectories>();
+    iCurrentLevel = -1;
+}
+
+bool CSettings::DefaultValues() {
+    try {
+        if (!TheCommGeneral || !TheDirectories) throw std::logic_error("settings not allocated");
+        iCurrentLevel = -1;
+        TheCommGeneral->SetDefaultValues();
+        TheLevels.SetDefaultValues();
+        ThePrinterNetwork.SetDefaultValues();
+        std::string base; // the program's folder
+        TheDirectories->SetDefaultValue(base);
+        stLanguage = AllTexts::CurrentLanguageSection();
+        iSave_EveryXDays = -1;
+        stSave_LastDate_DD_MM_YYYY.clear();
+        stBackgroundPresent = 0;
+        stImportExportFullDirectory = TheDirectories->FromThePrinter;
+        stTempoDirectory.clear();
+        return true;
+    } catch (const std::exception& e) {
+        ErrorMng::TrapException(e);
+        ErrorMng::ReportError("402", "", "");
+        return false;
+    }
+}
+
+bool CSettings::IsItTimeToBackup() const { return stSave_LastDate_DD_MM_YYYY.empty() && iSave_EveryXDays != -1; }
+
+void CSettings::SaveTheActualBackupDate() { stSave_LastDate_DD_MM_YYYY = TimeModule::GetNowShortText(); }
+
+ClassComm& CSettings::AffectAllValuesForComm(int16_t iPrinterNumber) {
+    return ThePrinterNetwork.Item(iPrinterNumber <= 0 ? 1 : iPrinterNumber).TheComm;
+}
+
+std::string CSettings::GetLanguageOneByOne(int16_t& piIndex) const {
+    if (piIndex <= 0) piIndex = 1;
+    const std::string list = AllTexts::GetAllLanguages();
+    std::size_t start = 0;
+    for (int16_t i = 1;; ++i) {
+        const auto comma = list.find(',', start);
+        // A last name without its comma is not a name of the list.
+        if (comma == std::string::npos || comma == start) break;
+        if (i == piIndex) {
+            ++piIndex;
+            return list.substr(start, comma - start);
+        }
+        start = comma + 1;
+    }
+    piIndex = -1;
+    return "-1";
+}

@@ -1,0 +1,86 @@
+#include "app/link/ClassSerialHigh.h"
+
+#include "app/core/CSettingsStore.h"
+#include "platform/CodePage.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+constexpr std::array<int32_t, 11> kSpeeds = {4800,   9600,   19200,  38400,  57600, 115200,
+                                             128000, 230400, 256000, 460800, 921600};
+constexpr int16_t kDefaultSpeedIndex = 6;
+
+std::string SectionOrDefault(const std::string& section) {
+    return section.empty() ? ClassSerialHigh::kDefaultSection : section;
+}
+
+} // namespace
+
+int32_t ClassSerialHigh::GetSpeedOneByOne(int16_t& index) {
+    if (index < 1 || index > static_cast<int16_t>(kSpeeds.size())) {
+        index = -1;
+        return -1;
+    }
+    const int32_t speed = kSpeeds[static_cast<std::size_t>(index - 1)];
+    ++index;
+    return speed;
+}
+
+void ClassSerialHigh::SetDefaultValues() {
+    NumPort = 2;
+    int16_t index = kDefaultSpeedIndex;
+    Speed = GetSpeedOneByOne(index);
+}
+
+void ClassSerialHigh::CheckValues() {
+    if (NumPort <= 0 || NumPort >= 100) NumPort = 1;
+    bool known = false;
+    for (int32_t s : kSpeeds) known = known || s == Speed;
+    if (!known) Speed = 115200;
+}
+
+void ClassSerialHigh::SaveValues(const std::string& section) {
+    const std::string s = SectionOrDefault(section);
+    settingsio::Trap(s + "/" + kKeyNumPort,
+                     [&] { settingsio::WriteText(s, kKeyNumPort, platform::toDecimal(NumPort)); });
+    settingsio::Trap(s + "/" + kKeySpeed, [&] { settingsio::WriteText(s, kKeySpeed, platform::toDecimal(Speed)); });
+}
+
+bool ClassSerialHigh::LoadValues(const std::string& section) {
+    SetDefaultValues();
+    const std::string s = SectionOrDefault(section);
+    bool stored = false;
+    settingsio::Trap(s + "/" + kKeyNumPort, [&] { stored = settingsio::HasKey(s, kKeyNumPort); });
+    if (!stored) return false;
+    // Each value on its own: a corrupt speed keeps its default and the port is still read.
+    settingsio::Trap(s + "/" + kKeyNumPort, [&] {
+        NumPort = settingsio::ToInt16(settingsio::ReadText(s, kKeyNumPort, platform::toDecimal(NumPort)));
+    });
+    settingsio::Trap(s + "/" + kKeySpeed, [&] {
+        Speed = settingsio::ToInt32(settingsio::ReadText(s, kKeySpeed, platform::toDecimal(Speed)));
+    });
+    CheckValues();
+    return true;
+}
+
+void ClassSerialHigh::CopyAllData(ClassSerialHigh& destination) const {
+    destination.NumPort = NumPort;
+    destination.Speed = Speed;
+}
+
+std::string ClassSerialHigh::StringToDisplayCOM() const { return "COM" + platform::toDecimal(NumPort) + ":"; }
+
+void ClassSerialHigh::ExtractFromStringToDisplay(const std::string& linkText) {
+    // The number is looked for after "COM" in capitals only; the link type test elsewhere
+    // ignores case, so "com3" keeps the port it had.
+    const auto com = linkText.find("COM");
+    if (com == std::string::npos) return;
+    std::string field = linkText.substr(com + 3);
+    const auto colon = field.find(':');
+    if (colon != std::string::npos) field.resize(colon);
+    const long long port = platform::leadingInteger(platform::trim(field));
+    if (port < INT16_MIN || port > INT16_MAX) return; // does not fit: the port stays
+    NumPort = static_cast<int16_t>(port);
+}
