@@ -23,7 +23,7 @@ std::string Parameter(bool networkFlag, std::uint16_t networkNumber, std::string
 }
 
 std::string LineBoxValue(std::int16_t value) {
-    // A negative value keeps three digits after its sign, so the field stays four bytes wide.
+    // A negative value is its sign and at least three digits, so small values stay four bytes wide.
     return value < 0 ? ZeroPadded(value, 3) : ZeroPadded(value, 4);
 }
 
