@@ -120,15 +120,37 @@ VAZI_API int32_t TVL_CONST_All_ZS(const char* statusText);
 VAZI_API int32_t TVL_CONST_MsgError_ZS(void);
 
 /* BEGIN file and conversion exports */
+/* ---- Boxes and folder browser of the library ------------------------------------------- */
+/* The library owns no window. The host program registers the functions that show its boxes:
+ *  - box: caption, text (lines separated by CR LF), box type (0 OK, 3 Yes/No/Cancel);
+ *    answers 1 OK, 6 Yes, 7 No, 2 Cancel, 0 when the box could not be shown (taken as No);
+ *  - browser: title, folder to preselect (empty: none), buffer for the chosen folder and its
+ *    size in bytes; writes the folder NUL-terminated and answers 1, or answers 0 (cancelled).
+ * Null removes a function. Without a box function a box is written as one line to standard
+ * error and takes its default answer (OK, or No for a question); without a browser function
+ * the browser counts as cancelled. */
+typedef int32_t (*VaziMessageBoxCallback)(const char* caption, const char* text, int32_t boxType, void* context);
+typedef int32_t (*VaziFolderBrowserCallback)(const char* title, const char* startFolder, char* chosen,
+                                             int32_t chosenSize, void* context);
+VAZI_API void TVL_SetUserInterfaceCallbacks(VaziMessageBoxCallback box, VaziFolderBrowserCallback browser,
+                                            void* context);
+
 /* ---- Graphic conversion and global graphics files -------------------------------------- */
+/* printerVersion: 6204 or 64209. Both answer 1 when done, else 0 after a box. */
 VAZI_API int32_t BMP_TO_TVLCommandFile(const char* source, const char* destination, int32_t printerVersion);
 VAZI_API int32_t TVL_DeleteGlobalGraphicsFile(const char* model, int32_t number);
 
 /* ---- Network printer names and separator ----------------------------------------------- */
+/* Most bytes written, NUL included: 99 slots of the 4-byte separator and a name of at most
+ * 31 bytes, then the NUL. */
+#define VAZI_MAX_NETWORK_NAMES 3466
+#define VAZI_MAX_SEPARATED_STRINGS 5
 VAZI_API int32_t TVL_GetNetworkNames(const char* folder, int32_t unused, const char* section, char* out);
 VAZI_API int32_t TVL_GetSeparatedStrings(char* out);
 
 /* ---- Code 128 data escapes ------------------------------------------------------------- */
+/* Writes at most strlen(data) + 1 bytes (every token becomes one byte); nothing at all for
+ * an empty or null data text. */
 VAZI_API int32_t TVL_GetBC128Data(const char* data, char* out, int32_t escapeForm);
 /* END file and conversion exports */
 
