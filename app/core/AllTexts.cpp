@@ -94,6 +94,7 @@ std::string GetText(int number) { return GetText(platform::toDecimal(number)); }
 QString GetQText(int number) { return ToDisplay(GetText(number)); }
 
 std::string GetAllLanguages() {
+    if (state().languageFileName.empty()) InitLanguage();
     ErrorMng::FailureScope scope;
     const auto list = VaziLibrary::Language_GetAllLanguageSection(state().languageFileName);
     return list ? limited(*list, kListLimit) : std::string();
@@ -120,14 +121,16 @@ void FillListLanguages(QListWidget* list) {
     }
 }
 
-std::string GetFirstLanguage() {
-    const std::string list = GetAllLanguages();
+std::string GetFirstLanguage() { return FirstLanguageOf(GetAllLanguages()); }
+
+std::string FirstLanguageOf(const std::string& list) {
     const auto comma = list.find(',');
     if (comma == std::string::npos) return std::string();
     return list.substr(0, comma);
 }
 
 void ChangeLanguage(const std::string& languageSection) {
+    if (state().languageFileName.empty()) InitLanguage();
     {
         ErrorMng::FailureScope scope;
         VaziLibrary::Language_SetLanguageSection(state().languageFileName, languageSection);

@@ -27,6 +27,8 @@ std::string GetAllLanguages();
 std::vector<std::string> SplitLanguageList(const std::string& list);
 void FillListLanguages(QListWidget* list);
 std::string GetFirstLanguage();
+// The characters of a list before its first comma; empty without a comma.
+std::string FirstLanguageOf(const std::string& list);
 void ChangeLanguage(const std::string& languageSection);
 int16_t GetLanguageCharset();
 void ApplyCharsetToForm(QWidget* window);

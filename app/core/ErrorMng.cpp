@@ -32,6 +32,10 @@ void TrapErrno(int err) { Trap(kFailureFile, std::strerror(err)); }
 
 void TrapException(const std::exception& e) { Trap(kFailureGeneral, e.what()); }
 
+FailureScope::FailureScope() : callers_(record()) { ClearPendingFailure(); }
+
+FailureScope::~FailureScope() { record() = std::move(callers_); }
+
 bool IsFailurePending() { return record().number != 0; }
 
 const PendingFailure& Pending() { return record(); }

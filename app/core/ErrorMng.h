@@ -33,13 +33,17 @@ bool IsFailurePending();
 const PendingFailure& Pending();
 void ClearPendingFailure();
 
-// Clears the pending failure when the procedure that owns the scope returns.
+// The trap of one procedure: a failure recorded inside the scope ends with it, and a failure
+// its caller had pending is neither seen nor lost by the procedure.
 class FailureScope {
 public:
-    FailureScope() = default;
-    ~FailureScope() { ClearPendingFailure(); }
+    FailureScope();
+    ~FailureScope();
     FailureScope(const FailureScope&) = delete;
     FailureScope& operator=(const FailureScope&) = delete;
+
+private:
+    PendingFailure callers_;
 };
 
 // title / message: text numbers as decimal texts ("309"); message may be empty.
