@@ -250,16 +250,18 @@ TEST_F(LanguageExports, PerLanguageFileIsFoundBesideARelativeLanguageFile) {
 }
 
 TEST_F(LanguageExports, FilesValueOtherThanAPlainNameMeansNoPerLanguageFile) {
-    const std::string path = copy("lang_unsafe_files.ini");
-    std::filesystem::create_directory(dir / "sub");
+    // The language file sits one folder down, so that "../escape.ini" would land in dir.
+    std::filesystem::create_directories(dir / "lang" / "sub");
+    const std::string path = copy("lang_unsafe_files.ini", "lang/lang_unsafe_files.ini");
     for (const std::string language : {"English", "Deutsch", "Dansk"}) {
         TVL_Language_SetLanguageSection(path.c_str(), language.c_str());
         EXPECT_EQ(fileLanguage(path), "") << language;
+        EXPECT_EQ(text(path, "", "1000"), language == "Deutsch" ? "Hallo" : language == "English"
+                                                                        ? "Hello from the language file"
+                                                                        : "") << language;
     }
-    TVL_Language_SetLanguageSection(path.c_str(), "English");
-    EXPECT_EQ(text(path, "", "1000"), "Hello from the language file");
-    EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escape.ini"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "sub" / "inner.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "escape.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "lang" / "sub" / "inner.ini"));
 }
 
 TEST_F(LanguageExports, LongestResultsFitTheDocumentedSizes) {

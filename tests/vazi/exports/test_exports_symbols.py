@@ -19,6 +19,11 @@ import sys
 
 OUT = object()
 
+# Language files of the fixtures that are read without any write (their selections are valid).
+LANGUAGE_DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+LANG_MAIN = os.path.join(LANGUAGE_DATA, "lang_main.ini").encode()
+LANG_FILES = os.path.join(LANGUAGE_DATA, "lang_selection_without_language.ini").encode()
+
 EXPORTS = [
     # ---- versions and constants
     ("versions and constants", "GetTheVersionString", [OUT], 7),
@@ -81,6 +86,12 @@ EXPORTS = [
     # ---- status text
     ("status text", "TVL_CONST_All_ZS", [b"Loading image"], 6109),
     ("status text", "TVL_CONST_MsgError_ZS", [], 6117),
+    # ---- language file
+    ("language file", "TVL_Language_GetCurrentFileLanguage", [LANG_FILES, OUT], 10),
+    ("language file", "TVL_Language_GetCurrentLanguageSection", [LANG_MAIN, OUT], 7),
+    ("language file", "TVL_Language_GetStringInLanguage", [LANG_MAIN, b"English", b"1000", OUT], 5),
+    ("language file", "TVL_Language_GetAllLanguageSection", [LANG_MAIN, OUT], 16),
+    ("language file", "TVL_Language_SetLanguageSection", [LANG_MAIN, b"Nowhere"], None),
 ]
 
 # Exact bytes of a few results, beyond their lengths.
@@ -92,6 +103,10 @@ EXPECTED_TEXT = {
     "TVL_CMD_GetLineBox_ESC_L": b"\x1b0L-0050005-1234000000010002\r\n",
     "TVL_CMD_GetRequestOrSendSystemVariables": b"\x1b0XSYSPPM 30\r\n",
     "TVL_CMD_GetDownloadAFont_ESC_DA": b"\x1b0AARIAL     00158548\r\n\x1b",
+    "TVL_Language_GetCurrentFileLanguage": b"Texts3.ini",
+    "TVL_Language_GetCurrentLanguageSection": b"Deutsch",
+    "TVL_Language_GetStringInLanguage": b"Hello",
+    "TVL_Language_GetAllLanguageSection": b"English,Deutsch,",
 }
 
 BUFFER_SIZE = 200000
