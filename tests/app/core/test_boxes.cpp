@@ -1,0 +1,303 @@
+#include "CoreTestSupport.h"
+
+#include "app/core/AppSettings.h"
+#include "app/core/Displays.h"
+#include "app/core/FormWaiting.h"
+#include "app/core/QtUi.h"
+#include "app/core/Remark.h"
+#include "app/core/TimeModule.h"
+#include "platform/Secrets.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using coretest::ProgramFolder;
+
+namespace {
+
+RemarkRequest question(const std::string& password = std::string()) {
+    RemarkRequest r;
+    r.line1 = "Delete?";
+    r.line2 = "LOGO.FRM";
+    r.noCaption = "No";
+    r.yesCaption = "Yes";
+    r.password = password;
+    return r;
+}
+
+// Runs `action` on the box once it is up, while QtUi shows it modal.
+RemarkResult showWith(const RemarkRequest& request, std::function<void(Remark&)> action) {
+    QTimer::singleShot(0, [action] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<Remark*>(w); box && box->isVisible()) {
+                action(*box);
+                return;
+            }
+    });
+    QtUi ui;
+    return ui.ShowRemark(request);
+}
+
+} // namespace
+
+TEST(RemarkBox, PasswordGateKeepsYesDisabledUntilTheExactPassword) {
+    ProgramFolder folder;
+    Remark box;
+    box.Prepare(question("7319"));
+    box.show();
+    EXPECT_FALSE(box.FramePassword->isHidden());
+    EXPECT_EQ(box.txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(box.CmdYES->isEnabled());
+    const std::pair<const char*, bool> typed[] = {
+        {"7", false}, {"731", false}, {"7319", true}, {"7319 ", false}, {"73190", false}, {"", false},
+    };
+    for (const auto& [text, enabled] : typed) {
+        box.txtPassword->clear();
+        QTest::keyClicks(box.txtPassword, text);
+        EXPECT_EQ(box.CmdYES->isEnabled(), enabled) << '"' << text << '"';
+    }
+    // Case matters.
+    ProgramFolder again;
+    Remark letters;
+    letters.Prepare(question("Ab"));
+    letters.show();
+    QTest::keyClicks(letters.txtPassword, "ab");
+    EXPECT_FALSE(letters.CmdYES->isEnabled());
+    // YES clicked while the field is wrong leaves the box open and unconfirmed.
+    letters.CmdYES->setEnabled(true);
+    letters.CmdYES->click();
+    EXPECT_TRUE(letters.isVisible());
+    EXPECT_FALSE(letters.DisplayConfirmed);
+}
+
+TEST(RemarkBox, YesWithTheRightPasswordConfirms) {
+    ProgramFolder folder;
+    const RemarkResult result = showWith(question("7319"), [](Remark& box) {
+        QTest::keyClicks(box.txtPassword, "7319");
+        QTest::keyClick(box.txtPassword, Qt::Key_Return);
+    });
+    EXPECT_TRUE(result.confirmed);
+    EXPECT_FALSE(result.canceled);
+}
+
+TEST(RemarkBox, EnterDoesNothingWhileTheGateIsClosed) {
+    ProgramFolder folder;
+    const RemarkResult result = showWith(question("7319"), [](Remark& box) {
+        QTest::keyClicks(box.txtPassword, "731");
+        QTest::keyClick(box.txtPassword, Qt::Key_Return);
+        EXPECT_TRUE(box.isVisible());
+        box.CmdNO->click();
+    });
+    EXPECT_FALSE(result.confirmed);
+}
+
+TEST(RemarkBox, EscapeInAQuestionDoesNothingAndTheCloseBoxAnswersNo) {
+    ProgramFolder folder;
+    const RemarkResult result = showWith(question(), [](Remark& box) {
+        QTest::keyClick(&box, Qt::Key_Escape);
+        EXPECT_TRUE(box.isVisible()) << "Esc must leave a question open";
+        box.close();
+    });
+    EXPECT_FALSE(result.confirmed);
+    EXPECT_FALSE(result.canceled);
+}
+
+TEST(RemarkBox, EscapeOnAPlainMessageClosesItAsConfirmedAndCancelled) {
+    ProgramFolder folder;
+    RemarkRequest message;
+    message.line1 = "Error";
+    message.line2 = "File not found";
+    message.cancelFlag = "esc";
+    const RemarkResult result = showWith(message, [](Remark& box) {
+        EXPECT_TRUE(box.CmdYES->isHidden());
+        EXPECT_TRUE(box.CmdNO->isHidden());
+        EXPECT_FALSE(box.ImageCancel->isHidden());
+        EXPECT_TRUE(box.ImageCancel->text().isEmpty());
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(result.confirmed);
+    EXPECT_TRUE(result.canceled);
+}
+
+TEST(RemarkBox, EmptyTextsHideTheirControls) {
+    ProgramFolder folder;
+    Remark box;
+    RemarkRequest nothing;
+    nothing.line2 = "body";
+    box.Prepare(nothing);
+    EXPECT_TRUE(box.Remark1->isHidden());
+    EXPECT_FALSE(box.Remark2->isHidden());
+    EXPECT_TRUE(box.CmdYES->isHidden());
+    EXPECT_TRUE(box.CmdNO->isHidden());
+    EXPECT_TRUE(box.ImageCancel->isHidden());
+    EXPECT_TRUE(box.FramePassword->isHidden());
+    EXPECT_EQ(box.Remark2->text(), "body");
+}
+
+TEST(Displays, AskYesNoUsesTheYesAndNoWordsAndAnswersTheUsersChoice) {
+    ProgramFolder folder;
+    folder.ui().remarkAnswers = {{ScriptedUi::RemarkAnswer::Yes, ""}, {ScriptedUi::RemarkAnswer::CloseBox, ""}};
+    EXPECT_TRUE(Displays::AskYesNo("Delete?", "LOGO.FRM", "unused"));
+    EXPECT_FALSE(Displays::AskYesNo("Delete?", "LOGO.FRM"));
+    ASSERT_EQ(folder.ui().remarks.size(), 2u);
+    EXPECT_EQ(folder.ui().remarks[0].yesCaption, "Yes");
+    EXPECT_EQ(folder.ui().remarks[0].noCaption, "No");
+    EXPECT_TRUE(folder.ui().remarks[0].cancelFlag.empty());
+    EXPECT_TRUE(folder.ui().remarks[0].password.empty());
+}
+
+TEST(Displays, EmptyPasswordAsksForTheConfirmationPassword) {
+    ProgramFolder folder;
+    testsupport::writeFile(folder / "Brevik_defaults.ini", "[Passwords]\r\nRepairConfirmation=183426\r\n");
+    folder.ui().remarkAnswers = {{ScriptedUi::RemarkAnswer::Yes, "183426"}};
+    EXPECT_TRUE(Displays::AskYesNoWithPassword("Repair?", "", ""));
+    EXPECT_EQ(folder.ui().remarks.back().password, "183426");
+
+    // A changed confirmation password is stored enciphered and asked from then on.
+    ASSERT_TRUE(Displays::SetConfirmationPassword("555111"));
+    const std::string stored = AppSettings::GetSetting("Passwords", "RepairConfirmation");
+    EXPECT_TRUE(platform::secrets::isEnciphered(stored));
+    EXPECT_EQ(stored.find("555111"), std::string::npos);
+    folder.ui().remarkAnswers = {{ScriptedUi::RemarkAnswer::Yes, "183426"}};
+    EXPECT_FALSE(Displays::AskYesNoWithPassword("Repair?", "", ""));
+    EXPECT_EQ(folder.ui().remarks.back().password, "555111");
+
+    // With the key lost the question cannot be confirmed at all, never without a password.
+    std::filesystem::remove(platform::secrets::keyFilePath());
+    folder.ui().remarkAnswers = {{ScriptedUi::RemarkAnswer::Yes, ""}};
+    EXPECT_FALSE(Displays::AskYesNoWithPassword("Repair?", "", ""));
+    AppSettings::DeleteSection("Passwords");
+
+    // A level's own password is asked as given.
+    folder.ui().remarkAnswers = {{ScriptedUi::RemarkAnswer::Yes, "7319"}};
+    EXPECT_TRUE(Displays::AskYesNoWithPassword("Repair?", "", "7319"));
+}
+
+TEST(WaitingWindow, EmptyLinesShowTheDefaultTextsAndLineTwoIsLineTwo) {
+    ProgramFolder folder;
+    FormWaiting form;
+    form.Load();
+    form.ShowLines("", "");
+    EXPECT_EQ(form.Remark1->text(), "Please wait");
+    EXPECT_EQ(form.Remark2->text(), "Working");
+    form.ShowLines("", "second");
+    EXPECT_EQ(form.Remark1->text(), "Please wait");
+    EXPECT_EQ(form.Remark2->text(), "second");
+    form.Close();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(WaitingWindow, RunningWaitSeesTheCancelClickAndTheFlagOutlivesSwitchOff) {
+    ProgramFolder folder;
+    SetUi(std::make_unique<QtUi>());
+    Displays::ForgetSharedWaitingWindow();
+    Displays::ShowWaitingForm("ON", "Reading", "");
+    EXPECT_FALSE(Displays::IsWaitingCanceled());
+
+    FormWaiting* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<FormWaiting*>(w); f && f->isVisible()) shown = f;
+    ASSERT_NE(shown, nullptr);
+    QTimer::singleShot(20, shown, [shown] { QTest::keyClick(shown, Qt::Key_Escape); });
+
+    // A long operation's loop: waits and polls until the user cancels.
+    int rounds = 0;
+    while (!Displays::IsWaitingCanceled() && rounds < 2000) {
+        TimeModule::WaitSeconds(0.005);
+        ++rounds;
+    }
+    EXPECT_TRUE(Displays::IsWaitingCanceled());
+    EXPECT_TRUE(shown->isVisible()) << "cancel only sets the flag";
+    Displays::ShowWaitingForm("OFF");
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_TRUE(Displays::IsWaitingCanceled());
+    Displays::ShowWaitingForm("on", "again", "");
+    EXPECT_FALSE(Displays::IsWaitingCanceled());
+    Displays::ShowWaitingForm("Off");
+    Displays::ForgetSharedWaitingWindow();
+}
+
+TEST(WaitingWindow, OwnInstanceIsCreatedOnceAndDoesNotAnswerTheSharedFlag) {
+    ProgramFolder folder;
+    std::shared_ptr<WaitingWindow> own;
+    Displays::ShowWaitingForm("ON", "a", "b", true, own);
+    ASSERT_TRUE(own);
+    auto* first = own.get();
+    Displays::ShowWaitingForm("ON", "a", "b", true, own);
+    EXPECT_EQ(own.get(), first);
+    ASSERT_EQ(folder.ui().waitingWindows.size(), 1u);
+    folder.ui().waitingWindows[0]->canceled = true;
+    EXPECT_TRUE(own->DisplayCanceled());
+    EXPECT_FALSE(Displays::IsWaitingCanceled());
+    Displays::ShowWaitingForm("OFF", "", "", true, own);
+    EXPECT_FALSE(folder.ui().waitingWindows[0]->shown);
+}
+
+TEST(TimeModuleWait, EventsAreServedWhileWaiting) {
+    ProgramFolder folder;
+    bool fired = false;
+    QTimer::singleShot(10, [&] { fired = true; });
+    TimeModule::WaitSeconds(0.2);
+    EXPECT_TRUE(fired);
+    TimeModule::WaitSeconds(0); // ends once the clock moved on
+}
+
+TEST(StatusBar, OnShowsTheTextOffEmptiesTheFirstPanel) {
+    ProgramFolder folder;
+    SetUi(std::make_unique<QtUi>());
+    QStatusBar bar;
+    bar.hide();
+    Displays::SetStatusPanelText("ON", "Reading the printer", &bar);
+    EXPECT_FALSE(bar.isHidden());
+    auto* panel = bar.findChild<QLabel*>("Panel1");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(), "Reading the printer");
+    Displays::SetStatusPanelText("on", "", &bar);
+    EXPECT_EQ(panel->text(), "Reading the printer");
+    Displays::SetStatusPanelText("Off", "ignored", &bar);
+    EXPECT_TRUE(panel->text().isEmpty());
+    EXPECT_FALSE(bar.isHidden());
+}
+
+TEST(WindowTitle, BaseEighteenBlanksAndTheTexts) {
+    ProgramFolder folder;
+    Software::WindowTitleBase() = "Brevik";
+    const std::string blanks(18, ' ');
+    EXPECT_EQ(Displays::BuildWindowTitle("A", "B"), "Brevik" + blanks + "A,B");
+    EXPECT_EQ(Displays::BuildWindowTitle("", "B"), "Brevik" + blanks + "B");
+    EXPECT_EQ(Displays::BuildWindowTitle("A", ""), "Brevik" + blanks + "A");
+    EXPECT_EQ(Displays::BuildWindowTitle("", ""), "Brevik" + blanks);
+    Software::WindowTitleBase().clear();
+    EXPECT_EQ(Displays::BuildWindowTitle("", ""), "BrevikCoreTest - Tarvolin" + blanks);
+}
+
+TEST(WindowPlacement, NothingStoredLeavesTheWindowAndARoundTripRestoresIt) {
+    ProgramFolder folder;
+    AppSettings::DeleteSection("PlacementTest");
+    QWidget window;
+    window.setObjectName("PlacementTest");
+    window.setGeometry(40, 50, 300, 200);
+    Displays::LoadFormPlacement(&window, "", false);
+    EXPECT_EQ(window.geometry(), QRect(40, 50, 300, 200));
+    Displays::SaveFormPlacement(&window, "");
+    EXPECT_EQ(AppSettings::GetSetting("PlacementTest", "MainWidth"), "4500");
+    QWidget other;
+    other.setGeometry(1, 2, 3, 4);
+    Displays::LoadFormPlacement(&other, "PlacementTest", true);
+    EXPECT_EQ(other.pos(), QPoint(40, 50));
+    EXPECT_EQ(other.size(), QSize(3, 4));
+    // An unreadable value ends the reading; what came before stays.
+    AppSettings::SaveSetting("PlacementTest", "MainTop", "x");
+    QWidget third;
+    third.setGeometry(7, 8, 9, 10);
+    Displays::LoadFormPlacement(&third, "PlacementTest", false);
+    EXPECT_EQ(third.pos(), QPoint(40, 8));
+    AppSettings::DeleteSection("PlacementTest");
+}
