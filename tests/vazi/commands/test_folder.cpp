@@ -1,0 +1,262 @@
+// Folder utilities: making and removing folders, tree copy, tree removal and the folder
+// search, with links that point out of the tree.
+#include "vazi/commands/FolderUtilities.h"
+
+#include "support/TempDir.h"
+#include "test_messagebox_script.h"
+#include "vazi/commands/FileHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using testboxes::InFolder;
+using testboxes::ScriptedBoxes;
+using testsupport::readFile;
+using testsupport::TempDir;
+using testsupport::writeFile;
+using vazi::FolderUtility;
+using vazi::LastPreviewError;
+
+namespace {
+
+constexpr std::int32_t Y = vazi::kAnswerYes, N = vazi::kAnswerNo, C = vazi::kAnswerCancel;
+
+class FolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LastPreviewError = 1000;
+        fs::create_directories(outside / "dir");
+        writeFile(outside / "file.txt", "outside file");
+        writeFile(outside / "dir" / "inner.txt", "outside inner");
+    }
+    TempDir dir;
+    TempDir outside;
+    InFolder here{dir.str()};
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    void expectOutsideUntouched() {
+        EXPECT_EQ(readFile(outside / "file.txt"), "outside file");
+        EXPECT_EQ(readFile(outside / "dir" / "inner.txt"), "outside inner");
+    }
+
+    // src/A/B/f.txt, src/top.txt, and two links pointing out of the tree.
+    void makeSourceTree() {
+        fs::create_directories(path("src/A/B"));
+        writeFile(path("src/A/B/f.txt"), "deep");
+        writeFile(path("src/top.txt"), "top");
+        fs::create_symlink(outside / "dir", path("src/A/dirlink"));
+        fs::create_symlink(outside / "file.txt", path("src/filelink"));
+    }
+};
+
+TEST_F(FolderTest, MakeFolderTellsWhyItFailed) {
+    FolderUtility f;
+    EXPECT_EQ(f.MakeFolder(path("new")), 1);
+    EXPECT_EQ(LastPreviewError, 1000);
+    EXPECT_EQ(f.MakeFolder(path("new")), 0);
+    EXPECT_EQ(LastPreviewError, 1053);
+    EXPECT_EQ(f.MakeSubFolder(path("missing"), "child"), 0);
+    EXPECT_EQ(LastPreviewError, 1054);
+    EXPECT_EQ(f.MakeSubFolder(path("new"), "child"), 1);
+    EXPECT_TRUE(fs::is_directory(path("new/child")));
+}
+
+TEST_F(FolderTest, NameMatchesByContainedDriveOrWholePath) {
+    EXPECT_EQ(FolderUtility::NameMatches("C:", "C:\\x"), 1);
+    EXPECT_EQ(FolderUtility::NameMatches("/data", "/data"), 1);
+    EXPECT_EQ(FolderUtility::NameMatches("/data", "/data/x"), 0);
+}
+
+TEST_F(FolderTest, TreeCopyRebuildsFoldersAndCopiesLinksAsLinks) {
+    makeSourceTree();
+    fs::create_directory(path("dst"));
+    ScriptedBoxes boxes;
+    std::uint16_t flags = vazi::FileHelper_DefaultFlags;
+    EXPECT_EQ(FolderUtility().CopyTree(path("src"), path("dst"), &flags), 1);
+    EXPECT_TRUE(fs::is_directory(path("dst/A/B")));
+    EXPECT_EQ(readFile(path("dst/A/B/f.txt")), "deep");
+    EXPECT_EQ(readFile(path("dst/top.txt")), "top");
+    ASSERT_TRUE(fs::is_symlink(path("dst/A/dirlink")));
+    EXPECT_EQ(fs::read_symlink(path("dst/A/dirlink")), outside / "dir");
+    ASSERT_TRUE(fs::is_symlink(path("dst/filelink")));
+    EXPECT_EQ(fs::read_symlink(path("dst/filelink")), outside / "file.txt");
+    // Nothing of the linked folder was copied into the tree.
+    EXPECT_FALSE(fs::exists(path("dst/A/inner.txt")));
+    EXPECT_TRUE(boxes.boxes.empty());
+    expectOutsideUntouched();
+}
+
+TEST_F(FolderTest, TreeRemovalTakesLinksAwayAndLeavesTheirTargets) {
+    makeSourceTree();
+    ScriptedBoxes boxes;
+    std::uint16_t flags = vazi::FileHelper_Quiet | vazi::FileHelper_TreeRemove;
+    EXPECT_EQ(FolderUtility().RemoveTree(path("src"), &flags), 1);
+    EXPECT_FALSE(fs::exists(path("src")));
+    EXPECT_TRUE(boxes.boxes.empty());
+    expectOutsideUntouched();
+    EXPECT_TRUE(fs::exists(outside / "dir"));
+}
+
+TEST_F(FolderTest, CopiedTreeWithLinksIsRemovedAfterAsking) {
+    makeSourceTree();
+    fs::create_directory(path("dst"));
+    ScriptedBoxes boxes({Y});
+    std::uint16_t flags = vazi::FileHelper_DefaultFlags;
+    ASSERT_EQ(FolderUtility().CopyTree(path("src"), path("dst"), &flags), 1);
+    EXPECT_EQ(FolderUtility().RemoveTreeAsking(path("dst")), 1);
+    EXPECT_FALSE(fs::exists(path("dst")));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "ButtonRemove");
+    EXPECT_EQ(boxes.boxes[0].text, "1352\r\n" + path("dst"));
+    expectOutsideUntouched();
+}
+
+TEST_F(FolderTest, RemovalGivenALinkAsItsRootNeverEntersIt) {
+    fs::create_directory_symlink(outside / "dir", path("rootlink"));
+    ScriptedBoxes boxes;
+    std::uint16_t flags = vazi::FileHelper_Quiet | vazi::FileHelper_TreeRemove;
+    FolderUtility().RemoveTree(path("rootlink"), &flags);
+    expectOutsideUntouched();
+}
+
+TEST_F(FolderTest, ExistingTargetsAskOnceThenAllAreOverwritten) {
+    fs::create_directories(path("src/sub"));
+    fs::create_directories(path("dst/sub"));
+    for (const char* name : {"a", "b", "sub/c"}) {
+        writeFile(path(std::string("src/") + name), std::string("new ") + name);
+        writeFile(path(std::string("dst/") + name), "old");
+    }
+    ScriptedBoxes boxes({Y, Y});
+    std::uint16_t flags = vazi::FileHelper_DefaultFlags;
+    EXPECT_EQ(FolderUtility().CopyTree(path("src"), path("dst"), &flags), 1);
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text, "1350\r\n" + path("dst/a"));
+    EXPECT_EQ(boxes.boxes[1].text, "1351");
+    EXPECT_EQ(readFile(path("dst/a")), "new a");
+    EXPECT_EQ(readFile(path("dst/b")), "new b");
+    EXPECT_EQ(readFile(path("dst/sub/c")), "new sub/c");
+    EXPECT_EQ(flags & vazi::FileHelper_OverwriteAllowed, vazi::FileHelper_OverwriteAllowed);
+}
+
+TEST_F(FolderTest, CopyStopsAtTheFirstFailingFileAndSaysWhere) {
+    fs::create_directories(path("src"));
+    writeFile(path("src/a"), "a");
+    writeFile(path("src/b"), "b");
+    writeFile(path("src/c"), "c");
+    fs::create_directories(path("dst/b/inside")); // a folder where the file b belongs
+    ScriptedBoxes boxes;
+    std::uint16_t flags = vazi::FileHelper_OverwriteAllowed;
+    FolderUtility f;
+    EXPECT_EQ(f.CopyTree(path("src"), path("dst"), &flags), 0);
+    EXPECT_EQ(readFile(path("dst/a")), "a");
+    EXPECT_FALSE(fs::exists(path("dst/c")));
+    EXPECT_EQ(f.GetSelectedFolder(), path("dst/b"));
+    EXPECT_EQ(f.GetStartFolder(), path("src/b"));
+    EXPECT_EQ(LastPreviewError, 1052);
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_EQ(boxes.boxes.back().text, "1052\r\n" + path("src/b"));
+}
+
+TEST_F(FolderTest, CopyNeverWritesThroughALinkStandingForATargetFolder) {
+    fs::create_directories(path("src/sub"));
+    writeFile(path("src/sub/f.txt"), "new");
+    fs::create_directories(path("dst"));
+    fs::create_directory_symlink(outside / "dir", path("dst/sub"));
+    ScriptedBoxes boxes;
+    std::uint16_t flags = vazi::FileHelper_Quiet;
+    EXPECT_EQ(FolderUtility().CopyTree(path("src"), path("dst"), &flags), 0);
+    EXPECT_FALSE(fs::exists(outside / "dir" / "f.txt"));
+    expectOutsideUntouched();
+}
+
+TEST_F(FolderTest, UnlistableSourceShowsTheListingError) {
+    ScriptedBoxes boxes;
+    std::uint16_t flags = vazi::FileHelper_DefaultFlags;
+    EXPECT_EQ(FolderUtility().CopyTree(path("none"), path("dst"), &flags), 0);
+    EXPECT_EQ(LastPreviewError, 1058);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "1058\r\n" + path("none"));
+}
+
+TEST_F(FolderTest, RemovingAMissingFolderSaysSo) {
+    ScriptedBoxes boxes;
+    EXPECT_EQ(FolderUtility().RemoveTreeAsking(path("none")), 0);
+    EXPECT_EQ(LastPreviewError, 1002);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "ButtonRemove");
+    EXPECT_EQ(boxes.boxes[0].text, "1057\r\n" + path("none"));
+    EXPECT_EQ(boxes.boxes[0].type, vazi::kBoxOk);
+}
+
+TEST_F(FolderTest, NoOrCancelAtTheRemoveQuestionRemovesNothing) {
+    fs::create_directories(path("keep/sub"));
+    for (std::int32_t answer : {N, C}) {
+        ScriptedBoxes boxes({answer});
+        EXPECT_EQ(FolderUtility().RemoveTreeAsking(path("keep")), 1);
+        EXPECT_EQ(LastPreviewError, 1002);
+        EXPECT_TRUE(fs::exists(path("keep/sub")));
+    }
+}
+
+TEST_F(FolderTest, QuietRemovalOfADeepTreeShowsNoBox) {
+    fs::create_directories(path("t/a/b/c"));
+    writeFile(path("t/a/b/c/x"), "x");
+    writeFile(path("t/a/y"), "y");
+    fs::permissions(path("t/a/y"), fs::perms::owner_read);
+    ScriptedBoxes boxes;
+    std::uint16_t flags = 17;
+    EXPECT_EQ(FolderUtility().RemoveTree(path("t"), &flags), 1);
+    EXPECT_FALSE(fs::exists(path("t")));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(FolderTest, RemoveFolderRetriesWhileAskedAndThenStopsAsking) {
+    fs::create_directories(path("full/x"));
+    {
+        ScriptedBoxes boxes({Y, N});
+        int ask = 1;
+        EXPECT_EQ(FolderUtility().RemoveFolder(path("full"), ask), 1);
+        EXPECT_EQ(ask, 0);
+        EXPECT_EQ(LastPreviewError, 1067);
+        EXPECT_EQ(boxes.boxes.size(), 2u);
+    }
+    {
+        ScriptedBoxes boxes({C});
+        int ask = 1;
+        EXPECT_EQ(FolderUtility().RemoveFolder(path("full"), ask), 0);
+        EXPECT_EQ(LastPreviewError, 1065);
+    }
+    int ask = 0;
+    EXPECT_EQ(FolderUtility().RemoveFolder(path("gone"), ask), 1);
+    EXPECT_EQ(LastPreviewError, 1000);
+}
+
+TEST_F(FolderTest, SearchFindsTheFirstFolderHoldingTheNameAndSkipsLinks) {
+    fs::create_directories(path("root/a/plain"));
+    fs::create_directories(path("root/b/Some_Target_Dir/deeper"));
+    fs::create_directories(outside / "target_elsewhere");
+    fs::create_directory_symlink(outside.path(), path("root/a/link"));
+    ScriptedBoxes boxes;
+    FolderUtility f;
+    EXPECT_EQ(f.FindFolderUnder(path("root"), "target"), path("root/b/Some_Target_Dir"));
+    EXPECT_EQ(f.FindFolderUnder(path("root"), "elsewhere"), path("root"));
+    EXPECT_EQ(f.FindFolderUnder(path("root"), "nowhere"), path("root"));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(FolderTest, BrowserPreselectsTheStartFolderWithoutItsTrailingSeparator) {
+    ScriptedBoxes boxes;
+    FolderUtility f;
+    f.SetTitle(std::string(200, 't'));
+    boxes.browseAnswer = "/chosen";
+    EXPECT_EQ(f.BrowseFrom("/data/"), "/chosen");
+    boxes.browseAnswer.clear();
+    EXPECT_EQ(f.BrowseFrom(""), "/chosen"); // cancelled: the selection stays
+    EXPECT_EQ(f.GetStartFolder(), "");
+    EXPECT_EQ(f.BrowseItem(), "");
+    EXPECT_EQ(boxes.browsedFrom, (std::vector<std::string>{"/data", "", ""}));
+}
+
+} // namespace
