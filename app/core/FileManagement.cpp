@@ -233,7 +233,7 @@ bool GetFileDateAndAttribute(const std::string& fullName, std::string& created, 
     }
     // Attribute value as the letters know it: read-only 1, hidden 2 (a dot name), folder 16.
     int value = 0;
-    if (::access(fullName.c_str(), W_OK) != 0) value |= 1;
+    if ((at.st_mode & S_IWUSR) == 0) value |= 1;
     std::string folder;
     std::string name;
     if (SplitFullFileName(fullName, folder, name) && !name.empty() && name.front() == '.') value |= 2;
