@@ -92,6 +92,13 @@ EXPORTS = [
     ("language file", "TVL_Language_GetStringInLanguage", [LANG_MAIN, b"English", b"1000", OUT], 5),
     ("language file", "TVL_Language_GetAllLanguageSection", [LANG_MAIN, OUT], 16),
     ("language file", "TVL_Language_SetLanguageSection", [LANG_MAIN, b"Nowhere"], None),
+    # ---- file and conversion (calls that would show a box or count slots are checked by name only)
+    ("file and conversion", "TVL_SetUserInterfaceCallbacks", None, None),
+    ("file and conversion", "BMP_TO_TVLCommandFile", None, None),
+    ("file and conversion", "TVL_DeleteGlobalGraphicsFile", None, None),
+    ("file and conversion", "TVL_GetNetworkNames", None, None),
+    ("file and conversion", "TVL_GetSeparatedStrings", [OUT], 4),
+    ("file and conversion", "TVL_GetBC128Data", [b"@A12@1", OUT, 1], 4),
 ]
 
 # Exact bytes of a few results, beyond their lengths.
@@ -107,6 +114,8 @@ EXPECTED_TEXT = {
     "TVL_Language_GetCurrentLanguageSection": b"Deutsch",
     "TVL_Language_GetStringInLanguage": b"Hello",
     "TVL_Language_GetAllLanguageSection": b"English,Deutsch,",
+    "TVL_GetSeparatedStrings": b"($\xa3)",
+    "TVL_GetBC128Data": b"\x8d12\x7f",
 }
 
 BUFFER_SIZE = 200000
