@@ -16,25 +16,30 @@ struct LanguageMarkers {
 
 // Tested in this order; the first language with a marker anywhere in the name wins.
 const LanguageMarkers kMarkers[] = {
-    {DisplayLanguage::French, {"FRAN", "FREN"}},
-    {DisplayLanguage::German, {"DEU", "ALLE", "GERM"}},
-    {DisplayLanguage::Spanish, {"SPA", "ESP"}},
-    {DisplayLanguage::Dutch, {"DUT", "HOL", "NED", "NET"}},
-    {DisplayLanguage::Italian, {"ITA"}},
-    {DisplayLanguage::Danish, {"DAN", "DEN", "DK"}},
+    {DisplayLanguage::French, {"FRAN", "FREN"}}, {DisplayLanguage::German, {"DEU", "ALLE", "GERM"}},
+    {DisplayLanguage::Spanish, {"SPA", "ESP"}},  {DisplayLanguage::Dutch, {"DUT", "HOL", "NED", "NET"}},
+    {DisplayLanguage::Italian, {"ITA"}},         {DisplayLanguage::Danish, {"DAN", "DEN", "DK"}},
     {DisplayLanguage::Polish, {"POL"}},
 };
 
 const char* const* tableOf(DisplayLanguage language) {
     switch (language) {
-    case DisplayLanguage::French: return display::kFrench;
-    case DisplayLanguage::German: return display::kGerman;
-    case DisplayLanguage::Spanish: return display::kSpanish;
-    case DisplayLanguage::Dutch: return display::kDutch;
-    case DisplayLanguage::Italian: return display::kItalian;
-    case DisplayLanguage::Danish: return display::kDanish;
-    case DisplayLanguage::Polish: return display::kPolish;
-    case DisplayLanguage::English: break;
+    case DisplayLanguage::French:
+        return display::kFrench;
+    case DisplayLanguage::German:
+        return display::kGerman;
+    case DisplayLanguage::Spanish:
+        return display::kSpanish;
+    case DisplayLanguage::Dutch:
+        return display::kDutch;
+    case DisplayLanguage::Italian:
+        return display::kItalian;
+    case DisplayLanguage::Danish:
+        return display::kDanish;
+    case DisplayLanguage::Polish:
+        return display::kPolish;
+    case DisplayLanguage::English:
+        break;
     }
     return display::kEnglish;
 }

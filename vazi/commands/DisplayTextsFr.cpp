@@ -3,6 +3,7 @@
 
 namespace vazi::display {
 
+// clang-format off
 const char* const kFrench[kDisplayTextCount] = {
     /*   0 */ "m",
     /*   1 */ "mm",
@@ -204,5 +205,6 @@ const char* const kFrench[kDisplayTextCount] = {
     /* 197 */ "Police:",
     /* 198 */ "CALDERMONT",
 };
+// clang-format on
 
 } // namespace vazi::display

@@ -3,6 +3,7 @@
 
 namespace vazi::display {
 
+// clang-format off
 const char* const kDutch[kDisplayTextCount] = {
     /*   0 */ "m",
     /*   1 */ "mm",
@@ -204,5 +205,6 @@ const char* const kDutch[kDisplayTextCount] = {
     /* 197 */ "$Font:",
     /* 198 */ "CALDERMONT",
 };
+// clang-format on
 
 } // namespace vazi::display

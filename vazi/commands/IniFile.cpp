@@ -34,8 +34,9 @@ int appendListing(const std::vector<std::string>& all, std::vector<std::string>&
 } // namespace
 
 IniFile::IniFile(const std::string& fileName)
-    : path_(!fileName.empty() && fileName.front() == '/' ? fileName
-                                                         : FileHelper_JoinPath(currentDirectory(), fileName)) {}
+    : path_(!fileName.empty() && fileName.front() == '/'
+                ? fileName
+                : FileHelper_JoinPath(currentDirectory(), fileName)) {}
 
 int IniFile::ReadString(const std::string& section, const std::string& key, const std::string& defaultValue,
                         std::string& out) const {

@@ -8,7 +8,7 @@
 namespace vazi {
 
 class IniFile {
-public:
+  public:
     // A path starting with '/' is used as it stands; any other name is taken in the current
     // directory as it is at construction (a later change of directory does not move the object).
     explicit IniFile(const std::string& fileName);
@@ -38,7 +38,7 @@ public:
     static constexpr int kWritten = 1;
     static constexpr int kNotWritten = 1002;
 
-private:
+  private:
     std::string path_;
 };
 

@@ -16,7 +16,9 @@ constexpr char kFilesSection[] = "Files";
 constexpr char kDefaultSection[] = "English";
 constexpr int kLastDisplayTextId = 198;
 
-std::string languageKey(int n) { return kSelectionKey + platform::toDecimal(n); }
+std::string languageKey(int n) {
+    return kSelectionKey + platform::toDecimal(n);
+}
 
 // A per-language file must lie in the folder of the language file: only a plain file name
 // is taken, so a hand-edited value cannot point the lookups elsewhere.
@@ -24,7 +26,9 @@ bool isPlainFileName(const std::string& name) {
     return name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
-bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 } // namespace
 
@@ -35,7 +39,9 @@ LanguageFile::LanguageFile(const std::string& fileName, const std::string& secti
     Resolve();
 }
 
-LanguageFile::LanguageFile(const IniFile& iniFile) : ini_(&iniFile) { Resolve(); }
+LanguageFile::LanguageFile(const IniFile& iniFile) : ini_(&iniFile) {
+    Resolve();
+}
 
 void LanguageFile::Resolve() {
     if (section_.empty()) {
@@ -92,7 +98,8 @@ std::string LanguageFile::GetAllLanguageSections() const {
 int LanguageFile::ParseTextId(const std::string& key) {
     if (platform::toUpper(key) != key || platform::toLower(key) != key) return -1;
     std::size_t start = 0;
-    while (start < key.size() && isCSpace(key[start])) ++start;
+    while (start < key.size() && isCSpace(key[start]))
+        ++start;
     const long long value = platform::leadingInteger(std::string_view(key).substr(start));
     if (value > kLastDisplayTextId) return -1;
     return static_cast<int>(std::max<long long>(value, std::numeric_limits<int>::min()));

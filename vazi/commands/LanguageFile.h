@@ -15,7 +15,7 @@
 namespace vazi {
 
 class LanguageFile {
-public:
+  public:
     // Owns an INI file on the name and resolves section and file language from the file.
     explicit LanguageFile(const std::string& fileName);
     // As above with a section given; an empty section is resolved from the file.
@@ -55,7 +55,7 @@ public:
     // in the file; nothing changes when no Language1..98 holds the name.
     void SetLanguageSection(const std::string& languageName);
 
-private:
+  private:
     void Resolve();
     std::string RepairedSelection() const;
 

@@ -23,7 +23,7 @@ std::span<const EmbeddedResource> Resources();
 } // namespace embedded
 
 class ResourceBlob {
-public:
+  public:
     static constexpr std::int32_t kFontType = 256;
     static constexpr std::int32_t kPreviewFontId = 1009; // downloaded by the preview as "ARIAL"
     static constexpr std::int32_t kSecondFontId = 1008;
@@ -43,7 +43,7 @@ public:
     std::int32_t Type() const { return type_; }
     std::int32_t Id() const { return id_; }
 
-private:
+  private:
     const EmbeddedResource* Find() const;
 
     std::int32_t type_;

@@ -31,7 +31,8 @@ std::string StringAfterMarker(const std::string& text, const std::string& marker
 void TrimRightBlanks(char* buffer) {
     if (!buffer) return;
     std::size_t n = std::strlen(buffer);
-    while (n > 0 && buffer[n - 1] == ' ') buffer[--n] = '\0';
+    while (n > 0 && buffer[n - 1] == ' ')
+        buffer[--n] = '\0';
 }
 
 static bool isAsciiAlnum(char c) {
@@ -40,11 +41,14 @@ static bool isAsciiAlnum(char c) {
 
 std::string LeadingAlnumOr(const std::string& text, const std::string& extra) {
     std::size_t i = 0;
-    while (i < text.size() && (isAsciiAlnum(text[i]) || extra.find(text[i]) != std::string::npos)) ++i;
+    while (i < text.size() && (isAsciiAlnum(text[i]) || extra.find(text[i]) != std::string::npos))
+        ++i;
     return text.substr(0, i);
 }
 
-std::string LeadingAlnum(const std::string& text) { return LeadingAlnumOr(text, std::string()); }
+std::string LeadingAlnum(const std::string& text) {
+    return LeadingAlnumOr(text, std::string());
+}
 
 std::string BytesToText(const void* bytes, std::size_t count) {
     if (!bytes || count == 0) return std::string();
@@ -69,9 +73,11 @@ std::string FileHelper_GetModuleFolder() {
 std::string FileHelper_JoinPath(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     std::string left = folder;
-    while (left.size() > 1 && left.back() == '/') left.pop_back();
+    while (left.size() > 1 && left.back() == '/')
+        left.pop_back();
     std::size_t start = 0;
-    while (start < name.size() && name[start] == '/') ++start;
+    while (start < name.size() && name[start] == '/')
+        ++start;
     if (left == "/") return "/" + name.substr(start);
     return left + "/" + name.substr(start);
 }

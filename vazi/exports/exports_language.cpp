@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string textOf(const char* text) { return text ? std::string(text) : std::string(); }
+std::string textOf(const char* text) {
+    return text ? std::string(text) : std::string();
+}
 
 // Copies the text with its NUL, cut so that it never takes more than `limit` bytes; a zero
 // byte inside a value ends the text there, as the caller reads it.
@@ -66,7 +68,8 @@ int32_t TVL_Language_GetCurrentLanguageSection(const char* languageFile, char* o
 
 int32_t TVL_Language_GetStringInLanguage(const char* languageFile, const char* section, const char* key,
                                          char* inOut) {
-    const std::string defaultText = inOut ? std::string(inOut, strnlen(inOut, VAZI_MAX_LANGUAGE_TEXT)) : std::string();
+    const std::string defaultText =
+        inOut ? std::string(inOut, strnlen(inOut, VAZI_MAX_LANGUAGE_TEXT)) : std::string();
     try {
         return copyOut(lookUp(textOf(languageFile), textOf(section), textOf(key), defaultText), inOut,
                        VAZI_MAX_LANGUAGE_TEXT);

@@ -13,8 +13,8 @@ using vazi::FirmwareText;
 namespace {
 
 // One section name per printer language, in table order.
-const std::vector<std::string> kSections{"English", "Francais", "Deutsch",  "Espanol",
-                                         "Nederlands", "Italiano", "Dansk", "Polski"};
+const std::vector<std::string> kSections{"English",    "Francais", "Deutsch", "Espanol",
+                                         "Nederlands", "Italiano", "Dansk",   "Polski"};
 
 struct NameCase {
     std::string name;
@@ -29,19 +29,22 @@ TEST_P(SectionName, SelectsTheFirstLanguageWhoseMarkerItContains) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SectionName,
-    ::testing::Values(NameCase{"English", DisplayLanguage::English}, NameCase{"", DisplayLanguage::English},
-                      NameCase{"Portugues", DisplayLanguage::English}, NameCase{"Deutsch", DisplayLanguage::German},
-                      NameCase{"deutsch", DisplayLanguage::German}, NameCase{"Allemand", DisplayLanguage::German},
-                      NameCase{"Francais", DisplayLanguage::French}, NameCase{"French", DisplayLanguage::French},
-                      NameCase{"fran\xE7" "ais", DisplayLanguage::French},
-                      NameCase{"Espanol", DisplayLanguage::Spanish}, NameCase{"Nederlands", DisplayLanguage::Dutch},
-                      NameCase{"Hollands", DisplayLanguage::Dutch}, NameCase{"Netherlands", DisplayLanguage::Dutch},
-                      NameCase{"Italiano", DisplayLanguage::Italian}, NameCase{"italiano", DisplayLanguage::Italian},
-                      NameCase{"Dansk", DisplayLanguage::Danish}, NameCase{"Denmark", DisplayLanguage::Danish},
-                      NameCase{"Sweden", DisplayLanguage::Danish}, // "SWEDEN" holds "DEN"
-                      NameCase{"Polski", DisplayLanguage::Polish},
-                      NameCase{"DeuDan", DisplayLanguage::German}, // German is tested before Danish
-                      NameCase{"PolFrance", DisplayLanguage::French}));
+    ::testing::Values(
+        NameCase{"English", DisplayLanguage::English}, NameCase{"", DisplayLanguage::English},
+        NameCase{"Portugues", DisplayLanguage::English}, NameCase{"Deutsch", DisplayLanguage::German},
+        NameCase{"deutsch", DisplayLanguage::German}, NameCase{"Allemand", DisplayLanguage::German},
+        NameCase{"Francais", DisplayLanguage::French}, NameCase{"French", DisplayLanguage::French},
+        NameCase{"fran\xE7"
+                 "ais",
+                 DisplayLanguage::French},
+        NameCase{"Espanol", DisplayLanguage::Spanish}, NameCase{"Nederlands", DisplayLanguage::Dutch},
+        NameCase{"Hollands", DisplayLanguage::Dutch}, NameCase{"Netherlands", DisplayLanguage::Dutch},
+        NameCase{"Italiano", DisplayLanguage::Italian}, NameCase{"italiano", DisplayLanguage::Italian},
+        NameCase{"Dansk", DisplayLanguage::Danish}, NameCase{"Denmark", DisplayLanguage::Danish},
+        NameCase{"Sweden", DisplayLanguage::Danish}, // "SWEDEN" holds "DEN"
+        NameCase{"Polski", DisplayLanguage::Polish},
+        NameCase{"DeuDan", DisplayLanguage::German}, // German is tested before Danish
+        NameCase{"PolFrance", DisplayLanguage::French}));
 
 // Rows whose wording is fixed in every language (Polish bytes in Windows-1250).
 struct FixedRow {
@@ -62,15 +65,20 @@ const std::vector<FixedRow> kFixedRows{
     {58,
      {"NO FORMAT \r\nin memory", "PAS de FORMAT \r\nm\xE9moris\xE9", "KEIN FORMAT \r\nin Speicher",
       "SIN FORMATO \r\nen memoria", "GEEN TEKST \r\nin geheugen", "NO FORMATO \r\nnella memoria",
-      "Ingen etiketter \r\ni hukommelse", "BRAK FORMATU \r\nW PAMI\xCA" "CI"}},
+      "Ingen etiketter \r\ni hukommelse",
+      "BRAK FORMATU \r\nW PAMI\xCA"
+      "CI"}},
     {112, {"Y", "O", "J", "S", "J", "S", "J", "T"}},
     {113, {"N", "N", "N", "N", "N", "N", "N", "N"}},
     {160, {"DD/MM/YY", "JJ/MM/AA", "TT/MM/JJ", "DD/MM/AA", "DD-MM-JJ", "GG/MM/AA", "DD/MM/AA", "DD/MM/RR"}},
     {163, {"HH:MM:SS", "HH:MM:SS", "HH:MM:SS", "HH:MM:SS", "UU:MM:SS", "HH:MM:SS", "TT:MM:SS", "GG:MM:SS"}},
     {165, {"/", "/", "/", "/", "-", "/", "/", "/"}},
     {187,
-     {"Unlock the system", "D\xE9" "bloquer le syst.", "$Unlock the system", "Desbloquear sist.",
-      "$Unlock the system", "$Unlock the system", "$Unlock the system", "Odblokuj system"}},
+     {"Unlock the system",
+      "D\xE9"
+      "bloquer le syst.",
+      "$Unlock the system", "Desbloquear sist.", "$Unlock the system", "$Unlock the system",
+      "$Unlock the system", "Odblokuj system"}},
     {196,
      {"Texts sizes(Y,X)", "Taille texte(Y,X)", "$Texts sizes(Y,X)", "$Texts sizes(Y,X)", "$Texts sizes(Y,X)",
       "$Texts sizes(Y,X)", "$Texts sizes(Y,X)", "Rozmiar (Y,X)"}},
@@ -82,7 +90,8 @@ const std::vector<FixedRow> kFixedRows{
 TEST(DisplayTexts, FixedRowsInEveryLanguage) {
     for (const auto& row : kFixedRows)
         for (std::size_t l = 0; l < kSections.size(); ++l)
-            EXPECT_EQ(FirmwareText(kSections[l], row.id), row.texts[l]) << "id " << row.id << " " << kSections[l];
+            EXPECT_EQ(FirmwareText(kSections[l], row.id), row.texts[l])
+                << "id " << row.id << " " << kSections[l];
 }
 
 TEST(DisplayTexts, EnglishTextsKeepTheirBlanksAndLineBreaks) {
@@ -112,7 +121,8 @@ std::set<int> untranslated(const std::string& section) {
         const std::string text = FirmwareText(section, static_cast<std::uint16_t>(id));
         if (!text.empty() && text[0] == '$') {
             ids.insert(id);
-            EXPECT_EQ(text, "$" + FirmwareText("English", static_cast<std::uint16_t>(id))) << section << " " << id;
+            EXPECT_EQ(text, "$" + FirmwareText("English", static_cast<std::uint16_t>(id)))
+                << section << " " << id;
         }
     }
     return ids;
@@ -144,9 +154,11 @@ TEST(DisplayTexts, EveryTableHasTheSameShape) {
             std::size_t start = 0;
             while (true) {
                 const auto end = text.find("\r\n", start);
-                const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                const std::string line =
+                    text.substr(start, end == std::string::npos ? std::string::npos : end - start);
                 EXPECT_LE(line.size(), 20u) << section << " " << id << " '" << line << "'";
-                for (unsigned char c : line) EXPECT_GE(c, 0x20) << section << " " << id;
+                for (unsigned char c : line)
+                    EXPECT_GE(c, 0x20) << section << " " << id;
                 if (end == std::string::npos) break;
                 start = end + 2;
             }

@@ -20,13 +20,13 @@ namespace {
 
 // Runs the test body in another current directory and goes back afterwards.
 class CurrentDirectory {
-public:
+  public:
     explicit CurrentDirectory(const std::filesystem::path& dir) : saved_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir);
     }
     ~CurrentDirectory() { std::filesystem::current_path(saved_); }
 
-private:
+  private:
     std::filesystem::path saved_;
 };
 
@@ -46,10 +46,10 @@ TEST_P(IniFilePath, AbsoluteNamesStandAndOthersGoUnderTheCurrentDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, IniFilePath,
-    ::testing::Values(PathCase{"/tmp", "/data/x.ini", "/data/x.ini"},   // used unchanged
-                      PathCase{"/tmp", "x.ini", "/tmp/x.ini"},          // joined to the current directory
-                      PathCase{"/", "x.ini", "/x.ini"},                 // root: no doubled slash
-                      PathCase{"/tmp", "sub/x.ini", "/tmp/sub/x.ini"},  // relative with folders
+    ::testing::Values(PathCase{"/tmp", "/data/x.ini", "/data/x.ini"},  // used unchanged
+                      PathCase{"/tmp", "x.ini", "/tmp/x.ini"},         // joined to the current directory
+                      PathCase{"/", "x.ini", "/x.ini"},                // root: no doubled slash
+                      PathCase{"/tmp", "sub/x.ini", "/tmp/sub/x.ini"}, // relative with folders
                       PathCase{"/tmp", "//server/x.ini", "//server/x.ini"},
                       PathCase{"/tmp", "C:\\data\\x.ini", "/tmp/C:\\data\\x.ini"})); // no drive letters here
 
@@ -67,7 +67,7 @@ TEST(IniFile, CurrentDirectoryIsReadOnceAtConstruction) {
 }
 
 class IniFileRead : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         writeFile(dir / "a.ini", "[Main]\r\nLanguage =  Deutsch  \r\nEmpty=\r\nQuoted=\"  x  \"\r\n"
                                  "[other]\r\nk1=1\r\nK2=2\r\n;comment=3\r\nk3=3\r\n");

@@ -26,16 +26,19 @@ TEST_P(TextId, KeysWithoutLettersUpTo198AreDisplayTextIds) {
     EXPECT_EQ(LanguageFile::ParseTextId(GetParam().key), GetParam().id) << '"' << GetParam().key << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TextId,
-    ::testing::Values(IdCase{"150", 150}, IdCase{"007", 7}, IdCase{" 12", 12}, IdCase{"\t12", 12},
-                      IdCase{"\n12", 12}, IdCase{"+12", 12}, IdCase{"1.5", 1}, IdCase{"1 2", 1}, IdCase{"", 0},
-                      IdCase{"-", 0}, IdCase{"-5", -5}, IdCase{"198", 198}, IdCase{"199", -1},
-                      IdCase{"12a", -1}, IdCase{"T150", -1}, IdCase{"\xE9" "1", -1}, // an accented letter
-                      IdCase{"99999999999999999999", -1}, IdCase{"#", 0}));
+INSTANTIATE_TEST_SUITE_P(Keys, TextId,
+                         ::testing::Values(IdCase{"150", 150}, IdCase{"007", 7}, IdCase{" 12", 12},
+                                           IdCase{"\t12", 12}, IdCase{"\n12", 12}, IdCase{"+12", 12},
+                                           IdCase{"1.5", 1}, IdCase{"1 2", 1}, IdCase{"", 0}, IdCase{"-", 0},
+                                           IdCase{"-5", -5}, IdCase{"198", 198}, IdCase{"199", -1},
+                                           IdCase{"12a", -1}, IdCase{"T150", -1},
+                                           IdCase{"\xE9"
+                                                  "1",
+                                                  -1}, // an accented letter
+                                           IdCase{"99999999999999999999", -1}, IdCase{"#", 0}));
 
 class LanguageFileObject : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         writeFile(dir / "lang.ini", "[AllSettings]\nLanguage=MyLanguage3\n"
                                     "[Language]\nLanguage1=English\nMyLanguage3=Deutsch\n"

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string fontFile(const char* name) { return std::string(TEST_SOURCE_ROOT) + "/resources/fonts/" + name; }
+std::string fontFile(const char* name) {
+    return std::string(TEST_SOURCE_ROOT) + "/resources/fonts/" + name;
+}
 
 struct FontCase {
     std::int32_t id;
@@ -34,7 +36,8 @@ TEST_P(EmbeddedFont, LoadCopiesExactlyTheBytesOfItsFile) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, EmbeddedFont,
                          ::testing::Values(FontCase{vazi::ResourceBlob::kPreviewFontId, "DejaVuSans.ttf"},
-                                           FontCase{vazi::ResourceBlob::kSecondFontId, "DejaVuSansMono.ttf"}));
+                                           FontCase{vazi::ResourceBlob::kSecondFontId,
+                                                    "DejaVuSansMono.ttf"}));
 
 TEST(ResourceBlob, UnknownTypeOrIdAnswersZeroAndLeavesNoCopy) {
     vazi::ResourceBlob wrongId(256, 1007, "none");

@@ -15,8 +15,8 @@ struct SplitCase {
 };
 
 TEST(StringHelpers, SplitFirstFolderAnswersThePartBeforeTheFirstSlashAndKeepsTheRest) {
-    const std::vector<SplitCase> cases{{"A/B/C", "A", "B/C"}, {"ABC", "ABC", ""}, {"/X", "", "X"},
-                                       {"", "", ""},          {"A/", "A", ""}};
+    const std::vector<SplitCase> cases{
+        {"A/B/C", "A", "B/C"}, {"ABC", "ABC", ""}, {"/X", "", "X"}, {"", "", ""}, {"A/", "A", ""}};
     for (const auto& c : cases) {
         std::string text = c.text;
         EXPECT_EQ(vazi::SplitFirstFolder(text), c.first) << c.text;

@@ -21,7 +21,7 @@ namespace {
 // a NUL-terminated text of the returned length within the documented size, and every byte
 // after that NUL must be as it was before the call.
 class GuardedBuffer {
-public:
+  public:
     explicit GuardedBuffer(std::size_t documented, const std::string& initial = std::string())
         : documented_(documented), bytes_(documented + kCanary, static_cast<char>(0xA5)) {
         std::memcpy(bytes_.data(), initial.c_str(), initial.size() + 1);
@@ -32,17 +32,19 @@ public:
 
     ::testing::AssertionResult Holds(int32_t length) const {
         if (length < 0 || static_cast<std::size_t>(length) + 1 > documented_)
-            return ::testing::AssertionFailure() << "length " << length << " beyond the documented " << documented_;
+            return ::testing::AssertionFailure()
+                   << "length " << length << " beyond the documented " << documented_;
         if (bytes_[static_cast<std::size_t>(length)] != '\0')
             return ::testing::AssertionFailure() << "no NUL at the returned length " << length;
         if (std::strlen(bytes_.data()) != static_cast<std::size_t>(length))
             return ::testing::AssertionFailure() << "a NUL before the returned length " << length;
         for (std::size_t i = static_cast<std::size_t>(length) + 1; i < bytes_.size(); ++i)
-            if (bytes_[i] != before_[i]) return ::testing::AssertionFailure() << "byte " << i << " written past the NUL";
+            if (bytes_[i] != before_[i])
+                return ::testing::AssertionFailure() << "byte " << i << " written past the NUL";
         return ::testing::AssertionSuccess();
     }
 
-private:
+  private:
     static constexpr std::size_t kCanary = 256;
     std::size_t documented_;
     std::vector<char> bytes_;
@@ -51,7 +53,7 @@ private:
 
 // Every test works on its own copy of the fixtures: the exports may write the selection.
 class LanguageExports : public ::testing::Test {
-public:
+  public:
     std::string copy(const std::string& fixture, const std::string& as = std::string()) {
         const auto target = dir / (as.empty() ? fixture : as);
         std::filesystem::copy_file(std::filesystem::path(TEST_DATA_DIR) / fixture, target,
@@ -79,7 +81,8 @@ public:
     std::string text(const std::string& path, const std::string& sectionName, const std::string& key,
                      const std::string& defaultText = std::string()) {
         GuardedBuffer inOut(VAZI_MAX_LANGUAGE_TEXT, defaultText);
-        const int32_t n = TVL_Language_GetStringInLanguage(path.c_str(), sectionName.c_str(), key.c_str(), inOut.data());
+        const int32_t n =
+            TVL_Language_GetStringInLanguage(path.c_str(), sectionName.c_str(), key.c_str(), inOut.data());
         EXPECT_TRUE(inOut.Holds(n)) << key;
         return inOut.text();
     }
@@ -115,7 +118,8 @@ TEST_F(LanguageExports, FirstCallOfAnyExportWritesTheMissingSelection) {
         {"file language", [](const std::string& p, LanguageExports& t) { EXPECT_EQ(t.fileLanguage(p), ""); }},
         {"list", [](const std::string& p, LanguageExports& t) { EXPECT_EQ(t.list(p), "English,"); }},
         {"text", [](const std::string& p, LanguageExports& t) { EXPECT_EQ(t.text(p, "", "1000"), "Hello"); }},
-        {"set", [](const std::string& p, LanguageExports&) { TVL_Language_SetLanguageSection(p.c_str(), "Nowhere"); }},
+        {"set", [](const std::string& p,
+                   LanguageExports&) { TVL_Language_SetLanguageSection(p.c_str(), "Nowhere"); }},
     };
     for (const auto& [name, call] : calls) {
         const std::string path = copy("lang_no_settings.ini", std::string("copy_") + name + ".ini");
@@ -168,8 +172,8 @@ TEST_F(LanguageExports, SetLanguageSectionMatchesNamesExactlyAndSkipsEmptyKeys) 
 TEST_F(LanguageExports, DisplayKeysNeverReachTheFileAndOtherKeysDo) {
     const std::string path = copy("lang_main.ini");
     EXPECT_EQ(text(path, "English", "150"), "Print Off.:");
-    EXPECT_EQ(text(path, "English", ""), "m");          // the empty key is display text 0
-    EXPECT_EQ(text(path, "English", "007", "d"), "");    // an empty display text, default unused
+    EXPECT_EQ(text(path, "English", ""), "m");        // the empty key is display text 0
+    EXPECT_EQ(text(path, "English", "007", "d"), ""); // an empty display text, default unused
     EXPECT_EQ(text(path, "English", " 43"), "YES");
     EXPECT_EQ(text(path, "English", "199"), "Text 199");
     EXPECT_EQ(text(path, "English", "-5"), "Minus five");
@@ -189,8 +193,8 @@ TEST_F(LanguageExports, MissingTextComesBackAsExactlyTheBufferOnEntry) {
 
 TEST_F(LanguageExports, DisplayTextsInEveryPrinterLanguage) {
     const std::string path = copy("lang_display.ini");
-    const std::vector<std::string> sections{"English", "Francais", "Deutsch", "Espanol",
-                                            "Nederlands", "Italiano", "Dansk", "Polski"};
+    const std::vector<std::string> sections{"English",    "Francais", "Deutsch", "Espanol",
+                                            "Nederlands", "Italiano", "Dansk",   "Polski"};
     const std::vector<std::string> yes{"YES", "OUI", "JA", "SI", "JA", "SI", "JA", "TAK"};
     const std::vector<std::string> no{"NO", "NON", "NEIN", "NO", "NEE", "NO", "NEJ", "NIE"};
     for (std::size_t l = 0; l < sections.size(); ++l) {
@@ -256,9 +260,10 @@ TEST_F(LanguageExports, FilesValueOtherThanAPlainNameMeansNoPerLanguageFile) {
     for (const std::string language : {"English", "Deutsch", "Dansk"}) {
         TVL_Language_SetLanguageSection(path.c_str(), language.c_str());
         EXPECT_EQ(fileLanguage(path), "") << language;
-        EXPECT_EQ(text(path, "", "1000"), language == "Deutsch" ? "Hallo" : language == "English"
-                                                                        ? "Hello from the language file"
-                                                                        : "") << language;
+        EXPECT_EQ(text(path, "", "1000"), language == "Deutsch"   ? "Hallo"
+                                          : language == "English" ? "Hello from the language file"
+                                                                  : "")
+            << language;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "escape.ini"));
     EXPECT_FALSE(std::filesystem::exists(dir / "lang" / "sub" / "inner.ini"));
