@@ -80,6 +80,7 @@ std::string toBase64(const std::vector<unsigned char>& bytes) {
 }
 
 std::optional<std::vector<unsigned char>> fromBase64(const std::string& text) {
+    if (text.empty()) return std::nullopt;
     std::vector<unsigned char> bytes(text.size());
     std::size_t len = 0;
     if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &len, nullptr,

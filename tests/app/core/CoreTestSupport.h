@@ -23,8 +23,9 @@ inline void ensureQtApp() {
     static int argc = 1;
     static char name[] = "test_app_core";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app;
-    if (!QCoreApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
+    // Left to the end of the process on purpose: destroying it among the exit handlers runs after
+    // Qt's own static data is gone.
+    if (!QCoreApplication::instance()) static_cast<void>(new QApplication(argc, argv));
 }
 
 // English texts the tests look for (a subset of the shipped file, with a second language).
