@@ -29,7 +29,7 @@ void splitPattern(const std::string& pattern, std::string& folder, std::string& 
         folder = pos == 0 ? std::string("/") : pattern.substr(0, pos);
         name = pattern.substr(pos + 1);
     }
-    if (name == "*.*") name = "*"; // every name, with or without a dot
+    if (name == "*.*") name.assign(1, '*'); // every name, with or without a dot
 }
 
 std::vector<std::string> matchingNames(const std::string& folder, const std::string& namePattern) {

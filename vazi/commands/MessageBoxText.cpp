@@ -1,12 +1,9 @@
 #include "vazi/commands/MessageBoxText.h"
 
-#include "platform/Profile.h"
 #include "vazi/commands/FileHelper.h"
-#include "vazi/commands/StringHelpers.h"
 
 #include <cstdio>
 #include <mutex>
-#include <unistd.h>
 #include <vector>
 
 namespace vazi {
@@ -50,24 +47,6 @@ std::string oneLine(const std::string& text) {
 
 std::string decimalKey(long n) { return std::to_string(n); }
 
-std::string currentFolder() {
-    std::vector<char> buf(4096);
-    if (getcwd(buf.data(), buf.size())) return std::string(buf.data());
-    return std::string();
-}
-
-// The current language section of a language file; a missing or invalid selection is
-// replaced by the first language and written back, as every reader of the file does.
-std::string resolveSection(const std::string& file) {
-    namespace profile = platform::profile;
-    std::string selection = profile::readString(file, "AllSettings", "Language", "");
-    if (selection.find("Language") == std::string::npos) {
-        selection = "Language1";
-        profile::writeString(file, "AllSettings", "Language", selection);
-    }
-    return profile::readString(file, "Language", selection, "English");
-}
-
 } // namespace
 
 void SetUserInterfaceCallbacks(MessageBoxCallback box, FolderBrowserCallback browser, void* context) {
@@ -96,8 +75,9 @@ bool BrowseForFolder(const std::string& title, const std::string& startFolder, s
     return !chosen.empty();
 }
 
-MessageBoxText::MessageBoxText()
-    : file_(FileHelper_JoinPath(currentFolder(), "Language.INI")), section_(resolveSection(file_)) {}
+// The relative name is taken in the current directory; the language object resolves the
+// current section (and repairs a missing selection) at once.
+MessageBoxText::MessageBoxText() : language_(std::make_unique<LanguageFile>("Language.INI")) {}
 
 void MessageBoxText::Show(long captionNumber, long textNumber) {
     std::string caption, text;
@@ -140,10 +120,11 @@ std::int32_t MessageBoxText::AskNamedCaption(const std::string& captionKey, long
 
 std::int32_t MessageBoxText::AskKeys(const std::string& captionKey, const std::string& textKey,
                                      std::int32_t boxType, const std::string& detail) {
-    const std::string caption = ReadText(section_, captionKey);
+    const std::string section = Section();
+    const std::string caption = ReadText(section, captionKey);
     std::string message;
     if (!textKey.empty()) {
-        message = ReadText(section_, textKey);
+        message = ReadText(section, textKey);
         if (!detail.empty()) message += "\r\n" + detail;
     } else {
         message = detail;
@@ -162,13 +143,14 @@ std::int32_t MessageBoxText::AskKeys(const std::string& captionKey, const std::s
 
 void MessageBoxText::LookUp(const std::string& captionKey, const std::string& textKey, std::string& caption,
                             std::string& text) const {
-    caption = ReadText(section_, captionKey);
-    text = ReadText(section_, textKey);
+    const std::string section = Section();
+    caption = ReadText(section, captionKey);
+    text = ReadText(section, textKey);
 }
 
 std::string MessageBoxText::ReadText(const std::string& section, const std::string& key) const {
     if (key.empty()) return std::string();
-    return platform::profile::readString(file_, section, key, key);
+    return language_->GetIniFile().ReadString(section, key, key);
 }
 
 } // namespace vazi

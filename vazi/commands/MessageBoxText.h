@@ -8,7 +8,10 @@
 // missing file, section or key shows the key itself.
 #pragma once
 
+#include "vazi/commands/LanguageFile.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vazi {
@@ -61,12 +64,11 @@ public:
                 std::string& text) const;
     std::string ReadText(const std::string& section, const std::string& key) const;
 
-    const std::string& FilePath() const { return file_; }
-    const std::string& Section() const { return section_; }
+    std::string FilePath() const { return language_->GetIniFile().GetFileName(); }
+    std::string Section() const { return language_->GetSection(); }
 
 private:
-    std::string file_;
-    std::string section_;
+    std::unique_ptr<LanguageFile> language_;
 };
 
 } // namespace vazi
