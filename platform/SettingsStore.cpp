@@ -171,8 +171,17 @@ std::string unescapeSettingText(const std::string& escaped) {
     return out;
 }
 
+// A title is a folder name: it may not climb out of the settings root or name a sub-folder.
+static std::string folderNameOf(const std::string& applicationTitle) {
+    std::string name = applicationTitle;
+    for (char& c : name)
+        if (c == '/' || c == '\0') c = '_';
+    if (name.empty() || name == "." || name == "..") name = "_" + name;
+    return name;
+}
+
 SettingsStore::SettingsStore(const std::string& applicationTitle)
-    : file_(settingsFolder(applicationTitle) + "/settings.ini") {}
+    : file_(settingsFolder(folderNameOf(applicationTitle)) + "/settings.ini") {}
 
 SettingsStore::SettingsStore(std::string filePath, int) : file_(std::move(filePath)) {}
 

@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "support/TempDir.h"
 
@@ -104,6 +105,15 @@ TEST_F(SettingsStoreTest, StoresOfOneTitleShareTheirFileUnderTheSettingsFolder) 
     ASSERT_EQ(::stat(a.filePath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u) << "settings must not be readable by others";
     a.deleteSection("MainInformation");
+}
+
+TEST(SettingsStoreTitle, TitleNeverLeavesTheSettingsRoot) {
+    for (const std::string title : {"../escape", "a/b", "..", ""}) {
+        const SettingsStore s(title);
+        const std::filesystem::path file = std::filesystem::weakly_canonical(s.filePath());
+        const std::filesystem::path root = std::filesystem::weakly_canonical(platform::configRoot());
+        EXPECT_EQ(file.parent_path().parent_path(), root) << title;
+    }
 }
 
 TEST_F(SettingsStoreTest, WriteCutOffHalfWayLeavesTheOldFileIntact) {
