@@ -14,14 +14,26 @@
 
 namespace {
 
-// One application for the whole test program, whichever test makes it first.
-void App() {
-    static int argc = 1;
-    static char name[] = "test_app_core";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app;
-    if (!QCoreApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
-}
+// One application for the whole test program, whichever test makes it first. The one made
+// here ends when the tests end, before the exit handlers take Qt's own statics away.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void Make() {
+        static int argc = 1;
+        static char name[] = "test_app_core";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+ApplicationEnvironment* const kApplication = static_cast<ApplicationEnvironment*>(
+    ::testing::AddGlobalTestEnvironment(std::make_unique<ApplicationEnvironment>().release()));
+
+void App() { kApplication->Make(); }
 
 struct LoginCase {
     std::string name;
