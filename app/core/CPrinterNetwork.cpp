@@ -2,6 +2,7 @@
 
 #include "app/core/AllTexts.h"
 #include "app/core/CSettingsStore.h"
+#include "app/core/Codesoft.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -11,9 +12,6 @@ std::string AtLeastTwoDigits(long long n) {
     if (n >= 0 && d.size() < 2) d = "0" + d;
     return d;
 }
-
-// The label-program printer name of the model every new printer starts with.
-constexpr const char* kDefaultModel = "TV_64M";
 
 } // namespace
 
@@ -32,7 +30,9 @@ void CPrinterNetwork::SetDefaultValues(int16_t piNetworkPrinter) {
     else
         stPrinterName = AllTexts::GetText(2600) + " " + AtLeastTwoDigits(piNetworkPrinter) + " " +
                         AllTexts::GetText(2101) + " COM" + port;
-    stPrinterModel = kDefaultModel;
+    // Every new printer starts as the model 64M, under the label program's printer name.
+    std::string model = "64M";
+    stPrinterModel = Codesoft::GetLabelProgramPrinterName(model);
 }
 
 void CPrinterNetwork::CopyAllData(CPrinterNetwork& pcPrinterNetworkDest) const {
