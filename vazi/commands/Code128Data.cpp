@@ -12,12 +12,12 @@ struct Token {
 };
 
 constexpr Token kTokens[] = {
-    {"@A", "\\CA", 0x8D}, {"@B", "\\CB", 0x8E}, {"@C", "\\CC", 0x8F}, {"@1", "\\FN1", 0x7F},
+    {"@A", "\\CA", 0x8D},  {"@B", "\\CB", 0x8E},  {"@C", "\\CC", 0x8F},  {"@1", "\\FN1", 0x7F},
     {"@2", "\\FN2", 0x80}, {"@3", "\\FN3", 0x81}, {"@4", "\\FN4", 0x9D}, {"@S", "\\SH", 0x90},
 };
 
 constexpr const char* kControlNames[32] = {
-    "{NUL}", "{SOH}", "{STX}", "{ETX}", "{EOT}", "{ENQ}", "{ACK}", "{BEL}", "{BS}",  "{HT}", "{LF}",
+    "{NUL}", "{SOH}", "{STX}", "{ETX}", "{EOT}", "{ENQ}", "{ACK}", "{BEL}", "{BS}",  "{HT}",  "{LF}",
     "{VT}",  "{FF}",  "{CR}",  "{SO}",  "{SI}",  "{DLE}", "{DC1}", "{DC2}", "{DC3}", "{DC4}", "{NAK}",
     "{SYN}", "{ETB}", "{CAN}", "{EM}",  "{SUB}", "{ESC}", "{FS}",  "{GS}",  "{RS}",  "{US}",
 };
@@ -47,7 +47,8 @@ void Bc128TokenToByte(std::string& text, const char* atToken, const char* backsl
 
 std::string Bc128EscapesToBytes(const std::string& data, bool atForm) {
     std::string text = data;
-    for (const Token& t : kTokens) Bc128TokenToByte(text, t.at, t.backslash, t.byte, atForm);
+    for (const Token& t : kTokens)
+        Bc128TokenToByte(text, t.at, t.backslash, t.byte, atForm);
     return text;
 }
 
@@ -72,13 +73,16 @@ int Bc128BracesConvert(const std::string& data, std::string& out, int mode) {
         static const unsigned char fnc[4] = {0x7F, 0x80, 0x81, 0x9D};
         for (int i = 0; i < 4; ++i)
             replaceAll(text, "{FNC" + std::to_string(i + 1) + "}", std::string(1, static_cast<char>(fnc[i])));
-        for (const Token& t : kTokens) Bc128TokenToByte(text, t.at, t.backslash, t.byte, true);
+        for (const Token& t : kTokens)
+            Bc128TokenToByte(text, t.at, t.backslash, t.byte, true);
         // "{NUL}" goes away: its byte would end the text.
         replaceAll(text, kControlNames[0], "");
-        for (int c = 1; c < 32; ++c) replaceAll(text, kControlNames[c], std::string(1, static_cast<char>(c)));
+        for (int c = 1; c < 32; ++c)
+            replaceAll(text, kControlNames[c], std::string(1, static_cast<char>(c)));
     } else if (mode == 1) {
         replaceAll(text, "~", "~~");
-        for (int i = 1; i <= 6; ++i) replaceAll(text, "{FNC" + std::to_string(i) + "}", "~" + std::to_string(i));
+        for (int i = 1; i <= 6; ++i)
+            replaceAll(text, "{FNC" + std::to_string(i) + "}", "~" + std::to_string(i));
         replaceAll(text, "@1", "~1");
         for (int c = 0; c < 32; ++c) {
             char code[8];

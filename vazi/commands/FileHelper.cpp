@@ -17,7 +17,9 @@ std::int32_t LastPreviewError = 1000;
 
 namespace {
 
-bool hasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+bool hasWildcard(const std::string& name) {
+    return name.find_first_of("*?") != std::string::npos;
+}
 
 // Folder and name part of a pattern; a pattern without '/' lies in the current folder.
 void splitPattern(const std::string& pattern, std::string& folder, std::string& name) {
@@ -102,7 +104,9 @@ bool PathIsLink(const std::string& path) {
 
 FileHelper::FileHelper() = default;
 
-FileHelper::FileHelper(const std::string& path) { SetPath(path); }
+FileHelper::FileHelper(const std::string& path) {
+    SetPath(path);
+}
 
 FileHelper::~FileHelper() {
     Close();
@@ -453,6 +457,8 @@ int FileHelper::CopyToFolder(const std::string& folder, std::string* target) {
     return CopyToFolder(std::string(path_), folder, target);
 }
 
-int FileHelper::CopyToFolder(const std::string& folder) { return CopyToFolder(std::string(path_), folder, nullptr); }
+int FileHelper::CopyToFolder(const std::string& folder) {
+    return CopyToFolder(std::string(path_), folder, nullptr);
+}
 
 } // namespace vazi

@@ -43,7 +43,7 @@ constexpr std::size_t kFileHelperReadLimit = 650000;
 constexpr std::size_t kFileHelperBlock = 65000;
 
 class FileHelper {
-public:
+  public:
     FileHelper();
     explicit FileHelper(const std::string& path);
     ~FileHelper();
@@ -92,7 +92,7 @@ public:
     int CopyToFolder(const std::string& folder, std::string* target);
     int CopyToFolder(const std::string& folder);
 
-private:
+  private:
     // Creates (or empties) the file for writing and closes it again; 1000, 1052 or 1050.
     std::int32_t TestOpen(const std::string& path);
 

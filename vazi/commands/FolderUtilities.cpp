@@ -75,7 +75,9 @@ struct FolderUtility::WalkState {
     std::set<std::pair<dev_t, ino_t>> visited; // folders already searched
 };
 
-FolderUtility::FolderUtility() { shared() = SharedFolders{}; }
+FolderUtility::FolderUtility() {
+    shared() = SharedFolders{};
+}
 
 FolderUtility::FolderUtility(const std::string& path) {
     shared() = SharedFolders{};
@@ -83,7 +85,9 @@ FolderUtility::FolderUtility(const std::string& path) {
     shared().start = path;
 }
 
-void FolderUtility::SetTitle(const std::string& title) { shared().title = title.substr(0, kMaxTitle); }
+void FolderUtility::SetTitle(const std::string& title) {
+    shared().title = title.substr(0, kMaxTitle);
+}
 
 void FolderUtility::Browse(const std::string& startFolder) {
     shared().start = startFolder;
@@ -102,8 +106,12 @@ std::string FolderUtility::BrowseFrom(const std::string& startFolder) {
     return shared().selected;
 }
 
-std::string FolderUtility::GetSelectedFolder() const { return shared().selected; }
-std::string FolderUtility::GetStartFolder() const { return shared().start; }
+std::string FolderUtility::GetSelectedFolder() const {
+    return shared().selected;
+}
+std::string FolderUtility::GetStartFolder() const {
+    return shared().start;
+}
 
 std::string FolderUtility::BrowseItem() {
     std::string chosen;
@@ -116,16 +124,21 @@ int FolderUtility::NameMatches(const std::string& name, const std::string& path)
     return path == name ? 1 : 0;
 }
 
-int FolderUtility::FolderExists(const std::string& path) { return PathPresent(path) ? 1 : 0; }
+int FolderUtility::FolderExists(const std::string& path) {
+    return PathPresent(path) ? 1 : 0;
+}
 
 int FolderUtility::MakeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) {
         LastPreviewError = 1000;
         return 1;
     }
-    if (errno == EEXIST) LastPreviewError = 1053;
-    else if (errno == ENOENT || errno == ENOTDIR) LastPreviewError = 1054;
-    else LastPreviewError = 1052; // the folder cannot be created (no permission, no space, ...)
+    if (errno == EEXIST)
+        LastPreviewError = 1053;
+    else if (errno == ENOENT || errno == ENOTDIR)
+        LastPreviewError = 1054;
+    else
+        LastPreviewError = 1052; // the folder cannot be created (no permission, no space, ...)
     return 0;
 }
 
@@ -222,7 +235,8 @@ int FolderUtility::WalkFolder(const std::string& folder, std::uint16_t& flags, W
             }
             if (WalkFolder(path, flags, state, false) == 1) return 1;
         } else {
-            const std::string target = FileHelper_JoinPath(shared().selected, relativeTo(path, shared().start));
+            const std::string target =
+                FileHelper_JoinPath(shared().selected, relativeTo(path, shared().start));
             if (isFolder) {
                 struct stat st {};
                 if (lstat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
@@ -281,7 +295,8 @@ int FolderUtility::RemoveTree(const std::string& folder, std::uint16_t* flags) {
             LastPreviewError = 1002;
             return 0;
         }
-        const std::int32_t answer = MessageBoxText().AskNamedCaption("ButtonRemove", 1352, kBoxYesNoCancel, folder);
+        const std::int32_t answer =
+            MessageBoxText().AskNamedCaption("ButtonRemove", 1352, kBoxYesNoCancel, folder);
         if (answer != kAnswerYes) {
             LastPreviewError = 1002;
             return 1;
@@ -309,6 +324,8 @@ std::string FolderUtility::FindFolderUnder(const std::string& root, const std::s
     return root;
 }
 
-std::string FolderUtility::FindFolderOnC(const std::string& name) { return FindFolderUnder("/", name); }
+std::string FolderUtility::FindFolderOnC(const std::string& name) {
+    return FindFolderUnder("/", name);
+}
 
 } // namespace vazi

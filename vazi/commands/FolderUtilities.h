@@ -14,7 +14,7 @@
 namespace vazi {
 
 class FolderUtility {
-public:
+  public:
     FolderUtility();
     explicit FolderUtility(const std::string& path);
 
@@ -42,7 +42,7 @@ public:
     // The same search below a given root; the root itself when nothing matches.
     std::string FindFolderUnder(const std::string& root, const std::string& name);
 
-private:
+  private:
     struct WalkState;
     int WalkFolder(const std::string& folder, std::uint16_t& flags, WalkState& state, bool root);
     int CopyLink(const std::string& source, const std::string& target, std::uint16_t& flags);

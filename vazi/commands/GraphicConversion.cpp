@@ -21,7 +21,7 @@ constexpr std::size_t kFlushAbove = 4096;
 
 // An open file descriptor closed on every path.
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() { reset(); }
     Fd(const Fd&) = delete;
@@ -34,12 +34,13 @@ public:
         return good;
     }
 
-private:
+  private:
     int fd_;
 };
 
 std::uint32_t le32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 bool readAt(int fd, std::uint64_t offset, unsigned char* data, std::size_t count) {
@@ -77,8 +78,7 @@ int WriteGraphicRows(const std::string& source, int destination, const BitmapLay
     pending.reserve(kFlushAbove + layout.stride + 2);
     for (std::int32_t i = 0; i < layout.height; ++i) {
         // Rows are stored bottom-up: image row i is stored row height - 1 - i.
-        const std::uint64_t offset =
-            layout.dataOffset + std::uint64_t(layout.height - 1 - i) * layout.stride;
+        const std::uint64_t offset = layout.dataOffset + std::uint64_t(layout.height - 1 - i) * layout.stride;
         if (!readAt(in.get(), offset, row.data(), row.size())) return 202;
         pending += static_cast<char>((layout.stride >> 8) & 0xFF);
         pending += static_cast<char>(layout.stride & 0xFF);
@@ -103,14 +103,22 @@ int WriteGraphicRows(const std::string& source, int destination, const BitmapLay
 
 std::string GraphicErrorText(int number) {
     switch (number) {
-    case 100: return "Error !";
-    case 101: return "Version Error";
-    case 200: return "open source-file error";
-    case 201: return "open destination-file error";
-    case 202: return "position file-pointer error";
-    case 300: return "Graphic error: more than 2 colors";
-    case 301: return "Graphics file missing (no graphic in the printer!)";
-    default: return " ";
+    case 100:
+        return "Error !";
+    case 101:
+        return "Version Error";
+    case 200:
+        return "open source-file error";
+    case 201:
+        return "open destination-file error";
+    case 202:
+        return "position file-pointer error";
+    case 300:
+        return "Graphic error: more than 2 colors";
+    case 301:
+        return "Graphics file missing (no graphic in the printer!)";
+    default:
+        return " ";
     }
 }
 
@@ -185,9 +193,12 @@ std::string GlobalGraphicsFileName(const std::string& model, int number) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) letters += c;
     }
     char digits[16];
-    if (number < 100) std::snprintf(digits, sizeof digits, "%02d", number);
-    else if (number == 9999) std::snprintf(digits, sizeof digits, "%d", number);
-    else std::snprintf(digits, sizeof digits, "%02d", 0);
+    if (number < 100)
+        std::snprintf(digits, sizeof digits, "%02d", number);
+    else if (number == 9999)
+        std::snprintf(digits, sizeof digits, "%d", number);
+    else
+        std::snprintf(digits, sizeof digits, "%02d", 0);
     return "TV_" + letters + "_" + digits + ".LGL";
 }
 

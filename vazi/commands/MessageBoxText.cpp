@@ -45,7 +45,9 @@ std::string oneLine(const std::string& text) {
     return out;
 }
 
-std::string decimalKey(long n) { return std::to_string(n); }
+std::string decimalKey(long n) {
+    return std::to_string(n);
+}
 
 } // namespace
 
@@ -94,7 +96,15 @@ void MessageBoxText::ShowWithDetail(long captionNumber, long textNumber, const s
 
 void MessageBoxText::ShowLastError(const std::string& detail) {
     switch (LastPreviewError) {
-    case 1050: case 1051: case 1052: case 1056: case 1057: case 1058: case 1065: case 1067: case 1102:
+    case 1050:
+    case 1051:
+    case 1052:
+    case 1056:
+    case 1057:
+    case 1058:
+    case 1065:
+    case 1067:
+    case 1102:
         ShowWithDetail(1001, LastPreviewError, detail);
         break;
     default:
@@ -102,7 +112,9 @@ void MessageBoxText::ShowLastError(const std::string& detail) {
     }
 }
 
-void MessageBoxText::ShowLastError() { ShowLastError(std::string()); }
+void MessageBoxText::ShowLastError() {
+    ShowLastError(std::string());
+}
 
 std::int32_t MessageBoxText::Ask(long captionNumber, long textNumber, std::int32_t boxType,
                                  const std::string& detail) {

@@ -42,7 +42,7 @@ std::int32_t ShowMessageBox(const std::string& caption, const std::string& text,
 bool BrowseForFolder(const std::string& title, const std::string& startFolder, std::string& chosen);
 
 class MessageBoxText {
-public:
+  public:
     MessageBoxText();
 
     void Show(long captionNumber, long textNumber);
@@ -67,7 +67,7 @@ public:
     std::string FilePath() const { return language_->GetIniFile().GetFileName(); }
     std::string Section() const { return language_->GetSection(); }
 
-private:
+  private:
     std::unique_ptr<LanguageFile> language_;
 };
 

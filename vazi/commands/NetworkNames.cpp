@@ -21,12 +21,15 @@ std::string NetworkFilePath(const std::string& folder) {
     return folder + "/KTV2.NWK";
 }
 
-std::string NetworkFileSection(int /*ignored*/, const std::string& section) { return section; }
+std::string NetworkFileSection(int /*ignored*/, const std::string& section) {
+    return section;
+}
 
 int NetworkNamesRead(const std::string& folder, int ignored, const std::string& section, NameList& list) {
     const std::string file = NetworkFilePath(folder);
     const std::string sect = NetworkFileSection(ignored, section);
-    for (auto& slot : list) slot.clear();
+    for (auto& slot : list)
+        slot.clear();
     for (int n = 1; n <= kSlots; ++n) {
         std::string value = platform::profile::readString(file, sect, slotKey(n), "");
         if (value.size() > kMaxNameLength) value.resize(kMaxNameLength);
@@ -35,7 +38,8 @@ int NetworkNamesRead(const std::string& folder, int ignored, const std::string& 
     return kSlots;
 }
 
-int NetworkNamesWrite(const std::string& folder, int ignored, const std::string& section, const NameList& list) {
+int NetworkNamesWrite(const std::string& folder, int ignored, const std::string& section,
+                      const NameList& list) {
     const std::string file = NetworkFilePath(folder);
     const std::string sect = NetworkFileSection(ignored, section);
     for (int n = 1; n <= kSlots; ++n)

@@ -21,7 +21,8 @@ std::string NetworkFileSection(int ignored, const std::string& section);
 // Fills the list (missing keys give empty names, values are cut to 31 characters); 99.
 int NetworkNamesRead(const std::string& folder, int ignored, const std::string& section, NameList& list);
 // Writes every slot back as PrinterName01 to PrinterName99; 1.
-int NetworkNamesWrite(const std::string& folder, int ignored, const std::string& section, const NameList& list);
+int NetworkNamesWrite(const std::string& folder, int ignored, const std::string& section,
+                      const NameList& list);
 // The separator before every slot's name, 99 times.
 std::string NetworkNamesText(const NameList& list);
 

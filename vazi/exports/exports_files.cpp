@@ -12,9 +12,13 @@
 
 namespace {
 
-std::string text(const char* s) { return s ? std::string(s) : std::string(); }
+std::string text(const char* s) {
+    return s ? std::string(s) : std::string();
+}
 
-std::int32_t low16(std::int32_t v) { return static_cast<std::int16_t>(v & 0xFFFF); }
+std::int32_t low16(std::int32_t v) {
+    return static_cast<std::int16_t>(v & 0xFFFF);
+}
 
 } // namespace
 

@@ -9,7 +9,8 @@ using namespace vazi::code128;
 
 std::string b(std::initializer_list<int> bytes) {
     std::string s;
-    for (int v : bytes) s += static_cast<char>(v);
+    for (int v : bytes)
+        s += static_cast<char>(v);
     return s;
 }
 
@@ -28,19 +29,20 @@ TEST_P(Code128Escapes, TokensOfTheChosenFormBecomeOneByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Code128Escapes,
-    ::testing::Values(
-        EscapeCase{"@A123@1456", true, b({0x8D}) + "123" + b({0x7F}) + "456"},
-        EscapeCase{"@A123@1456", false, "@A123@1456"},
-        EscapeCase{"\\CC1234\\FN1", false, b({0x8F}) + "1234" + b({0x7F})},
-        EscapeCase{"\\CC1234\\FN1", true, "\\CC1234\\FN1"},
-        EscapeCase{"@a@s\\ca\\fn1", true, "@a@s\\ca\\fn1"}, EscapeCase{"@a@s\\ca\\fn1", false, "@a@s\\ca\\fn1"},
-        EscapeCase{"@A@B@C@1@2@3@4@S", true, b({0x8D, 0x8E, 0x8F, 0x7F, 0x80, 0x81, 0x9D, 0x90})},
-        EscapeCase{"\\CA\\CB\\CC\\FN1\\FN2\\FN3\\FN4\\SH", false,
-                   b({0x8D, 0x8E, 0x8F, 0x7F, 0x80, 0x81, 0x9D, 0x90})},
-        // Left to right, not overlapping: "@@A" keeps its first '@'.
-        EscapeCase{"@@A", true, "@" + b({0x8D})},
-        // A replaced byte never forms a new token with its neighbours.
-        EscapeCase{"\\\\CA", false, "\\" + b({0x8D})}, EscapeCase{"plain", true, "plain"}));
+    ::testing::Values(EscapeCase{"@A123@1456", true, b({0x8D}) + "123" + b({0x7F}) + "456"},
+                      EscapeCase{"@A123@1456", false, "@A123@1456"},
+                      EscapeCase{"\\CC1234\\FN1", false, b({0x8F}) + "1234" + b({0x7F})},
+                      EscapeCase{"\\CC1234\\FN1", true, "\\CC1234\\FN1"},
+                      EscapeCase{"@a@s\\ca\\fn1", true, "@a@s\\ca\\fn1"},
+                      EscapeCase{"@a@s\\ca\\fn1", false, "@a@s\\ca\\fn1"},
+                      EscapeCase{"@A@B@C@1@2@3@4@S", true,
+                                 b({0x8D, 0x8E, 0x8F, 0x7F, 0x80, 0x81, 0x9D, 0x90})},
+                      EscapeCase{"\\CA\\CB\\CC\\FN1\\FN2\\FN3\\FN4\\SH", false,
+                                 b({0x8D, 0x8E, 0x8F, 0x7F, 0x80, 0x81, 0x9D, 0x90})},
+                      // Left to right, not overlapping: "@@A" keeps its first '@'.
+                      EscapeCase{"@@A", true, "@" + b({0x8D})},
+                      // A replaced byte never forms a new token with its neighbours.
+                      EscapeCase{"\\\\CA", false, "\\" + b({0x8D})}, EscapeCase{"plain", true, "plain"}));
 
 TEST(Code128Escapes, ResultIsNeverLongerThanTheData) {
     for (const char* data : {"@A@B@C", "\\FN4\\FN4x", "x@Sy", "\\SH\\CA", ""}) {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -25,7 +25,7 @@ namespace {
 constexpr std::int32_t Y = vazi::kAnswerYes, N = vazi::kAnswerNo, C = vazi::kAnswerCancel;
 
 class FileHelperTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { LastPreviewError = 1000; }
     TempDir dir;
     InFolder here{dir.str()};
@@ -182,7 +182,8 @@ TEST_F(FileHelperTest, CopyOfAnEmptyFileAndOfALargeFile) {
     EXPECT_EQ(FileHelper().Copy(path("empty"), path("empty.copy")), 1);
     EXPECT_EQ(readFile(path("empty.copy")), "");
     std::string big;
-    for (int i = 0; i < 200001; ++i) big += static_cast<char>(i * 7);
+    for (int i = 0; i < 200001; ++i)
+        big += static_cast<char>(i * 7);
     writeFile(path("big"), big);
     struct timespec old[2] = {{1000000000, 0}, {1200000000, 0}};
     utimensat(AT_FDCWD, path("big").c_str(), old, 0);

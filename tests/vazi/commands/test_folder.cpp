@@ -24,7 +24,7 @@ namespace {
 constexpr std::int32_t Y = vazi::kAnswerYes, N = vazi::kAnswerNo, C = vazi::kAnswerCancel;
 
 class FolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         LastPreviewError = 1000;
         fs::create_directories(outside / "dir");

@@ -23,9 +23,13 @@ using vazi::graphic::BMP_TO_TVLCommandFile;
 
 namespace {
 
-bool haveImageMagick() { return std::system("command -v convert >/dev/null 2>&1") == 0; }
+bool haveImageMagick() {
+    return std::system("command -v convert >/dev/null 2>&1") == 0;
+}
 
-bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool run(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 struct Pbm {
     int width = 0, height = 0;
@@ -65,7 +69,8 @@ Pbm randomPbm(int width, int height, unsigned seed) {
 
 unsigned le(const std::string& s, std::size_t at, int n) {
     unsigned v = 0;
-    for (int i = n - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
+    for (int i = n - 1; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
     return v;
 }
 
@@ -76,8 +81,10 @@ std::string expectedCommandData(const Pbm& decoded, bool colourZeroIsBlack, int 
     const int stride = (w + 31) / 32 * 4, dataBytes = (w + 7) / 8;
     const unsigned char mask = w % 8 ? static_cast<unsigned char>(0xFF << (8 - w % 8)) : 0xFF;
     char head[64];
-    if (version == 6204) std::snprintf(head, sizeof head, "%03d%03d0%06d\r\n\x1b", w, h, (stride + 2) * h);
-    else std::snprintf(head, sizeof head, "%04d%04d0%06d\r\n\x1b", w, h, (stride + 2) * h);
+    if (version == 6204)
+        std::snprintf(head, sizeof head, "%03d%03d0%06d\r\n\x1b", w, h, (stride + 2) * h);
+    else
+        std::snprintf(head, sizeof head, "%04d%04d0%06d\r\n\x1b", w, h, (stride + 2) * h);
     std::string out = head;
     for (int y = 0; y < h; ++y) {
         out += static_cast<char>(stride >> 8);
@@ -96,7 +103,7 @@ std::string expectedCommandData(const Pbm& decoded, bool colourZeroIsBlack, int 
 }
 
 class GraphicConversion : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { vazi::graphic::LastExportError = 0; }
     TempDir dir;
     testboxes::InFolder here{dir.str()};
@@ -119,7 +126,8 @@ protected:
         ASSERT_TRUE(run("convert" + bitmaps + " +adjoin pbm:" + base + "-%d.decoded.pbm"));
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             const auto [width, height] = sizes[i];
-            SCOPED_TRACE("width " + std::to_string(width) + " height " + std::to_string(height) + " " + bmpKind);
+            SCOPED_TRACE("width " + std::to_string(width) + " height " + std::to_string(height) + " " +
+                         bmpKind);
             const std::string name = base + "-" + std::to_string(i);
             const std::string bmp = readFile(name + ".bmp");
             ASSERT_GT(bmp.size(), 54u);
@@ -132,7 +140,8 @@ protected:
             for (int version : {6204, 64209}) {
                 const std::string out = name + "." + std::to_string(version) + ".var";
                 ASSERT_EQ(BMP_TO_TVLCommandFile(name + ".bmp", out, version), 1);
-                EXPECT_EQ(readFile(out), expectedCommandData(decoded, zeroIsBlack, version)) << "version " << version;
+                EXPECT_EQ(readFile(out), expectedCommandData(decoded, zeroIsBlack, version))
+                    << "version " << version;
             }
         }
         EXPECT_TRUE(boxes.boxes.empty());
@@ -143,7 +152,8 @@ TEST_F(GraphicConversion, ImageMagickBitmapsOfEveryWidthUpTo100ConvertExactly) {
     if (!haveImageMagick()) GTEST_SKIP() << "ImageMagick not installed";
     const int heights[] = {1, 2, 3, 5, 8, 13};
     std::vector<std::pair<int, int>> sizes;
-    for (int width = 1; width <= 100; ++width) sizes.emplace_back(width, heights[width % 6]);
+    for (int width = 1; width <= 100; ++width)
+        sizes.emplace_back(width, heights[width % 6]);
     checkRoundTrips(sizes, "BMP3");
 }
 
@@ -158,7 +168,8 @@ TEST_F(GraphicConversion, PixelDataIsTakenFromTheHeadersOffsetWhenTheHeaderIsLon
 std::string handBitmap(int width, int height, const std::string& rows, unsigned dataOffset = 62,
                        int bits = 1) {
     auto put32 = [](std::string& s, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
     };
     std::string b = "BM";
     put32(b, static_cast<std::uint32_t>(dataOffset + rows.size()));
@@ -171,7 +182,8 @@ std::string handBitmap(int width, int height, const std::string& rows, unsigned 
     b += '\0';
     b += static_cast<char>(bits);
     b += '\0';
-    for (int i = 0; i < 24; ++i) b += '\0';
+    for (int i = 0; i < 24; ++i)
+        b += '\0';
     b += std::string(4, '\0') + std::string("\xff\xff\xff\0", 4);
     b.resize(dataOffset, '\0');
     return b + rows;
@@ -236,7 +248,8 @@ TEST_F(GraphicConversion, ImageMagickColourBitmapsAreRefused) {
     const std::string d = dir.str();
     ASSERT_TRUE(run("convert -size 10x10 xc:red -type truecolor BMP3:" + d + "/c24.bmp"));
     ASSERT_TRUE(run("convert -size 10x10 xc:red -fill blue -draw 'point 1,1' -fill lime -draw 'point 2,2' "
-                    "-type palette BMP3:" + d + "/c4.bmp"));
+                    "-type palette BMP3:" +
+                    d + "/c4.bmp"));
     EXPECT_EQ(le(readFile(dir / "c24.bmp"), 28, 2), 24u);
     EXPECT_EQ(le(readFile(dir / "c4.bmp"), 28, 2), 4u);
     for (const char* name : {"c24", "c4"}) {

@@ -20,7 +20,7 @@ using testsupport::writeFile;
 using vazi::MessageBoxText;
 
 class MessageBoxTexts : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     InFolder here{dir.str()};
 };
@@ -71,9 +71,10 @@ TEST_F(MessageBoxTexts, LastErrorBoxOnlyForNumbersThatHaveOne) {
 }
 
 TEST_F(MessageBoxTexts, TextsComeFromTheCurrentLanguageSection) {
-    writeFile(dir / "Language.INI", "[AllSettings]\r\nLanguage=Language2\r\n[Language]\r\nLanguage1=English\r\n"
-                                    "Language2=Deutsch\r\n[English]\r\n1059=Overwrite\r\n[Deutsch]\r\n"
-                                    "1059=Ueberschreiben\r\nButtonRemove=Entfernen\r\n1352=Ordner entfernen?\r\n");
+    writeFile(dir / "Language.INI",
+              "[AllSettings]\r\nLanguage=Language2\r\n[Language]\r\nLanguage1=English\r\n"
+              "Language2=Deutsch\r\n[English]\r\n1059=Overwrite\r\n[Deutsch]\r\n"
+              "1059=Ueberschreiben\r\nButtonRemove=Entfernen\r\n1352=Ordner entfernen?\r\n");
     ScriptedBoxes boxes({vazi::kAnswerCancel});
     MessageBoxText box;
     EXPECT_EQ(box.Section(), "Deutsch");
@@ -87,11 +88,12 @@ TEST_F(MessageBoxTexts, TextsComeFromTheCurrentLanguageSection) {
 }
 
 TEST_F(MessageBoxTexts, ShippedLanguageFileHoldsEveryTextTheLibraryShows) {
-    std::filesystem::copy_file(std::string(TEST_SOURCE_ROOT) + "/resources/Language.INI", dir / "Language.INI");
+    std::filesystem::copy_file(std::string(TEST_SOURCE_ROOT) + "/resources/Language.INI",
+                               dir / "Language.INI");
     MessageBoxText box;
     EXPECT_EQ(box.Section(), "English");
-    for (const char* key : {"1001", "1050", "1051", "1052", "1056", "1057", "1058", "1059", "1065", "1067", "1068",
-                            "1069", "1102", "1350", "1351", "1352", "ButtonRemove"}) {
+    for (const char* key : {"1001", "1050", "1051", "1052", "1056", "1057", "1058", "1059", "1065", "1067",
+                            "1068", "1069", "1102", "1350", "1351", "1352", "ButtonRemove"}) {
         EXPECT_NE(box.ReadText("English", key), key) << key;
     }
 }

@@ -20,7 +20,7 @@ struct Box {
 };
 
 class ScriptedBoxes {
-public:
+  public:
     explicit ScriptedBoxes(std::deque<std::int32_t> answers = {}) : answers_(std::move(answers)) {
         vazi::SetUserInterfaceCallbacks(&ScriptedBoxes::box, &ScriptedBoxes::browse, this);
     }
@@ -35,7 +35,7 @@ public:
     void answer(std::int32_t a) { answers_.push_back(a); }
     std::size_t unusedAnswers() const { return answers_.size(); }
 
-private:
+  private:
     static std::int32_t box(const char* caption, const char* text, std::int32_t type, void* ctx) {
         auto* self = static_cast<ScriptedBoxes*>(ctx);
         self->boxes.push_back({caption, text, type});
@@ -52,7 +52,8 @@ private:
     static std::int32_t browse(const char*, const char* start, char* chosen, std::int32_t size, void* ctx) {
         auto* self = static_cast<ScriptedBoxes*>(ctx);
         self->browsedFrom.push_back(start);
-        if (self->browseAnswer.empty() || static_cast<std::int32_t>(self->browseAnswer.size()) >= size) return 0;
+        if (self->browseAnswer.empty() || static_cast<std::int32_t>(self->browseAnswer.size()) >= size)
+            return 0;
         std::copy(self->browseAnswer.begin(), self->browseAnswer.end(), chosen);
         chosen[self->browseAnswer.size()] = '\0';
         return 1;
@@ -63,7 +64,7 @@ private:
 
 // Makes a folder the current directory for the lifetime of the object.
 class InFolder {
-public:
+  public:
     explicit InFolder(const std::string& folder) {
         char buf[4096];
         if (getcwd(buf, sizeof buf)) previous_ = buf;
@@ -75,7 +76,7 @@ public:
     InFolder(const InFolder&) = delete;
     InFolder& operator=(const InFolder&) = delete;
 
-private:
+  private:
     std::string previous_;
 };
 

@@ -14,7 +14,8 @@ using testsupport::writeFile;
 
 std::string repeatSeparator(int n) {
     std::string s;
-    for (int i = 0; i < n; ++i) s += kListSeparator;
+    for (int i = 0; i < n; ++i)
+        s += kListSeparator;
     return s;
 }
 
@@ -55,7 +56,8 @@ TEST(NetworkNames, LongNamesAreCutTo31AndTheLongestTextFits) {
     TempDir dir;
     std::string file = "[S]\n";
     const std::string forty(40, 'N');
-    for (int n = 1; n <= 99; ++n) file += "PrinterName" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "=" + forty + "\n";
+    for (int n = 1; n <= 99; ++n)
+        file += "PrinterName" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "=" + forty + "\n";
     writeFile(dir / "KTV2.NWK", file);
     NameList list;
     NetworkNamesRead(dir.str(), 0, "S", list);

@@ -32,7 +32,7 @@ int32_t recordBox(const char* caption, const char* text, int32_t, void* context)
 }
 
 class BoxRecorder {
-public:
+  public:
     BoxRecorder() { TVL_SetUserInterfaceCallbacks(&recordBox, nullptr, &recorded); }
     ~BoxRecorder() { TVL_SetUserInterfaceCallbacks(nullptr, nullptr, nullptr); }
     Recorded recorded;
@@ -43,12 +43,14 @@ void expectWritten(const std::vector<char>& buffer, const std::string& expected)
     ASSERT_GE(buffer.size(), expected.size() + 1);
     EXPECT_EQ(std::string(buffer.data(), expected.size()), expected);
     EXPECT_EQ(buffer[expected.size()], '\0');
-    for (std::size_t i = expected.size() + 1; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], kGuard) << i;
+    for (std::size_t i = expected.size() + 1; i < buffer.size(); ++i)
+        ASSERT_EQ(buffer[i], kGuard) << i;
 }
 
 std::string bitmap32x2() {
     auto put32 = [](std::string& s, uint32_t v) {
-        for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
     };
     std::string b = "BM";
     put32(b, 70);
@@ -70,9 +72,11 @@ TEST(GraphicExports, BitmapConvertsForBothPrinterVersions) {
     BoxRecorder boxes;
     writeFile(dir / "a.bmp", bitmap32x2());
     const std::string rows = std::string("\x00\x04\xf0\x0f\xff\x00\x00\x04\xff\xff\xff\xff", 12);
-    EXPECT_EQ(BMP_TO_TVLCommandFile((dir / "a.bmp").c_str(), (dir / "new.var").c_str(), GetPrinterVersionNEW()), 1);
+    EXPECT_EQ(
+        BMP_TO_TVLCommandFile((dir / "a.bmp").c_str(), (dir / "new.var").c_str(), GetPrinterVersionNEW()), 1);
     EXPECT_EQ(readFile(dir / "new.var"), "003200020000012\r\n\x1b" + rows);
-    EXPECT_EQ(BMP_TO_TVLCommandFile((dir / "a.bmp").c_str(), (dir / "old.var").c_str(), GetPrinterVersionOLD()), 1);
+    EXPECT_EQ(
+        BMP_TO_TVLCommandFile((dir / "a.bmp").c_str(), (dir / "old.var").c_str(), GetPrinterVersionOLD()), 1);
     EXPECT_EQ(readFile(dir / "old.var"), "0320020000012\r\n\x1b" + rows);
     EXPECT_TRUE(boxes.recorded.captions.empty());
 }
@@ -89,8 +93,8 @@ TEST(GraphicExports, FailuresAnswerZeroAfterOneBox) {
     EXPECT_EQ(boxes.recorded.captions[0], "Version Error");
     EXPECT_EQ(boxes.recorded.texts[0], " Version:5");
     EXPECT_EQ(boxes.recorded.captions[1], "Error !");
-    EXPECT_EQ(boxes.recorded.texts[1],
-              "open source-file error Src:" + (dir / "none.bmp").string() + ", Dest:" + (dir / "x.var").string());
+    EXPECT_EQ(boxes.recorded.texts[1], "open source-file error Src:" + (dir / "none.bmp").string() +
+                                           ", Dest:" + (dir / "x.var").string());
 }
 
 TEST(GraphicExports, WithoutACallbackTheBoxGoesToStandardError) {
@@ -98,9 +102,9 @@ TEST(GraphicExports, WithoutACallbackTheBoxGoesToStandardError) {
     TVL_SetUserInterfaceCallbacks(nullptr, nullptr, nullptr);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(BMP_TO_TVLCommandFile((dir / "none.bmp").c_str(), (dir / "x.var").c_str(), 6204), 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error !: open source-file error Src:" +
-                                                            (dir / "none.bmp").string() +
-                                                            ", Dest:" + (dir / "x.var").string() + "\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Error !: open source-file error Src:" + (dir / "none.bmp").string() +
+                  ", Dest:" + (dir / "x.var").string() + "\n");
 }
 
 TEST(GraphicExports, GlobalGraphicsFileIsDeletedFromTheLibrarysFolder) {
@@ -109,8 +113,10 @@ TEST(GraphicExports, GlobalGraphicsFileIsDeletedFromTheLibrarysFolder) {
     const struct {
         int32_t number;
         const char* name;
-    } cases[] = {{3, "TV_ExportTestH3_03.LGL"}, {0x10007, "TV_ExportTestH3_07.LGL"},
-                 {150, "TV_ExportTestH3_00.LGL"}, {9999, "TV_ExportTestH3_9999.LGL"}};
+    } cases[] = {{3, "TV_ExportTestH3_03.LGL"},
+                 {0x10007, "TV_ExportTestH3_07.LGL"},
+                 {150, "TV_ExportTestH3_00.LGL"},
+                 {9999, "TV_ExportTestH3_9999.LGL"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(folder / c.name, "g");
@@ -125,7 +131,8 @@ TEST(GraphicExports, GlobalGraphicsFileIsDeletedFromTheLibrarysFolder) {
 
 std::string separators(int n) {
     std::string s;
-    for (int i = 0; i < n; ++i) s += "($\xA3)";
+    for (int i = 0; i < n; ++i)
+        s += "($\xA3)";
     return s;
 }
 
@@ -152,26 +159,31 @@ TEST(NetworkExports, LongestListFitsTheDocumentedSize) {
     TempDir dir;
     std::string file = "[S]\n";
     for (int n = 1; n <= 99; ++n)
-        file += "PrinterName" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "=" + std::string(40, 'x') + "\n";
+        file += "PrinterName" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "=" +
+                std::string(40, 'x') + "\n";
     writeFile(dir / "KTV2.NWK", file);
     std::vector<char> buffer(VAZI_MAX_NETWORK_NAMES + 100, kGuard);
     EXPECT_EQ(TVL_GetNetworkNames(dir.str().c_str(), 0, "S", buffer.data()), 99);
     const std::size_t length = std::strlen(buffer.data());
     EXPECT_EQ(length, 3465u);
     EXPECT_EQ(length + 1, static_cast<std::size_t>(VAZI_MAX_NETWORK_NAMES));
-    for (std::size_t i = VAZI_MAX_NETWORK_NAMES; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], kGuard);
+    for (std::size_t i = VAZI_MAX_NETWORK_NAMES; i < buffer.size(); ++i)
+        ASSERT_EQ(buffer[i], kGuard);
 }
 
 TEST(Code128Exports, TokensBecomeBytesAndTheLengthIsReturned) {
     std::vector<char> buffer(64, kGuard);
     EXPECT_EQ(TVL_GetBC128Data("@A123@1456", buffer.data(), 1), 8);
-    expectWritten(buffer, "\x8D" "123\x7F" "456");
+    expectWritten(buffer, "\x8D"
+                          "123\x7F"
+                          "456");
     buffer.assign(64, kGuard);
     EXPECT_EQ(TVL_GetBC128Data("@A123@1456", buffer.data(), 0), 10);
     expectWritten(buffer, "@A123@1456");
     buffer.assign(64, kGuard);
     EXPECT_EQ(TVL_GetBC128Data("\\CC1234\\FN1", buffer.data(), 0), 6);
-    expectWritten(buffer, "\x8F" "1234\x7F");
+    expectWritten(buffer, "\x8F"
+                          "1234\x7F");
     buffer.assign(64, kGuard);
     EXPECT_EQ(TVL_GetBC128Data("@a\\ca", buffer.data(), 0), 5);
     expectWritten(buffer, "@a\\ca");
@@ -181,7 +193,8 @@ TEST(Code128Exports, EmptyDataWritesNothing) {
     std::vector<char> buffer(16, kGuard);
     EXPECT_EQ(TVL_GetBC128Data("", buffer.data(), 1), 0);
     EXPECT_EQ(TVL_GetBC128Data(nullptr, buffer.data(), 0), 0);
-    for (char c : buffer) ASSERT_EQ(c, kGuard);
+    for (char c : buffer)
+        ASSERT_EQ(c, kGuard);
 }
 
 TEST(Code128Exports, NeverWritesMoreThanTheDataAndItsNul) {
@@ -189,7 +202,8 @@ TEST(Code128Exports, NeverWritesMoreThanTheDataAndItsNul) {
         std::vector<char> buffer(64, kGuard);
         const int32_t n = TVL_GetBC128Data(data, buffer.data(), 1);
         EXPECT_LE(static_cast<std::size_t>(n), std::strlen(data));
-        for (std::size_t i = std::strlen(data) + 1; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], kGuard);
+        for (std::size_t i = std::strlen(data) + 1; i < buffer.size(); ++i)
+            ASSERT_EQ(buffer[i], kGuard);
     }
 }
 
