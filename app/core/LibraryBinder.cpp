@@ -11,17 +11,6 @@
 #include <memory>
 #include <vector>
 
-// Result sizes the library documents; generous stand-ins where its header has none yet.
-#ifndef VAZI_MAX_LANGUAGE_TEXT
-#define VAZI_MAX_LANGUAGE_TEXT 1024
-#endif
-#ifndef VAZI_MAX_LANGUAGE_LIST
-#define VAZI_MAX_LANGUAGE_LIST (98 * 1025 + 1)
-#endif
-#ifndef VAZI_MAX_COMMAND
-#define VAZI_MAX_COMMAND 4096
-#endif
-
 namespace VaziLibrary {
 namespace {
 
@@ -93,7 +82,7 @@ void* Symbol(const char* name) {
 std::optional<std::string> GetTheVersionString() {
     auto* fn = VAZI_BIND(GetTheVersionString);
     if (!fn) return std::nullopt;
-    auto b = buffer(VAZI_MAX_VERSION_STRING + 120);
+    auto b = buffer(VAZI_MAX_VERSION_STRING);
     return cut(b, fn(b.data()));
 }
 
