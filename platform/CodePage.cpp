@@ -81,7 +81,11 @@ std::string trim(std::string_view s) { return trimLeft(trimRight(s)); }
 std::optional<long long> parseInteger(std::string_view s) {
     std::string t = trim(s);
     std::string_view v = t;
-    if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+    // One sign at most: from_chars takes a '-' of its own, so "+-5" must be refused here.
+    if (!v.empty() && v.front() == '+') {
+        v.remove_prefix(1);
+        if (!v.empty() && v.front() == '-') return std::nullopt;
+    }
     if (v.empty()) return std::nullopt;
     long long out = 0;
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);

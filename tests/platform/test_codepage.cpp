@@ -27,6 +27,8 @@ TEST(CodePage, IntegerParsing) {
         {"42", 42, 42},         {" -7 ", -7, -7},     {"+3", 3, 3},          {"12ab", std::nullopt, 12},
         {"", std::nullopt, 0},  {"abc", std::nullopt, 0}, {"-", std::nullopt, 0},
         {"99999999999999999999", std::nullopt, 9223372036854775807LL},
+        {"+-5", std::nullopt, 0},  {"-+5", std::nullopt, 0}, {"--5", std::nullopt, 0}, {"+", std::nullopt, 0},
+        {"- 5", std::nullopt, 0},  {"12 34", std::nullopt, 12},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseInteger(c.text), c.whole) << c.text;
