@@ -21,20 +21,29 @@ void ReportNotedFailures(const char* title, const char* message) {
     ErrorMng::ReportError(title, context, message);
 }
 
+// Writes one of the seven stored members; any other name writes nothing. A failure is noted
+// for the caller's report.
+void WriteOneValue(const CSettings& s, const std::string& name) {
+    std::string value;
+    if (name == "stLanguage") value = s.stLanguage;
+    else if (name == "stTempoDirectory") value = s.stTempoDirectory;
+    else if (name == "stSave_LastDate_DD_MM_YYYY") value = s.stSave_LastDate_DD_MM_YYYY;
+    else if (name == "iSave_EveryXDays") value = platform::toDecimal(s.iSave_EveryXDays);
+    else if (name == "stBackgroundImage") value = s.stBackgroundImage;
+    else if (name == "stBackgroundPresent") value = platform::toDecimal(s.stBackgroundPresent);
+    else if (name == "stImportExportFullDirectory") value = s.stImportExportFullDirectory;
+    else return;
+    settingsio::Trap(std::string(CSettings::kSection) + "/" + name,
+                     [&] { settingsio::WriteText(CSettings::kSection, name, value); });
+}
+
 } // namespace
 
 void CSettings::SaveOneValue(const std::string& pstValueType) {
-    std::string value;
-    if (pstValueType == "stLanguage") value = stLanguage;
-    else if (pstValueType == "stTempoDirectory") value = stTempoDirectory;
-    else if (pstValueType == "stSave_LastDate_DD_MM_YYYY") value = stSave_LastDate_DD_MM_YYYY;
-    else if (pstValueType == "iSave_EveryXDays") value = platform::toDecimal(iSave_EveryXDays);
-    else if (pstValueType == "stBackgroundImage") value = stBackgroundImage;
-    else if (pstValueType == "stBackgroundPresent") value = platform::toDecimal(stBackgroundPresent);
-    else if (pstValueType == "stImportExportFullDirectory") value = stImportExportFullDirectory;
-    else return;
-    settingsio::Trap(std::string(kSection) + "/" + pstValueType,
-                     [&] { settingsio::WriteText(kSection, pstValueType, value); });
+    // Called alone (a changed export folder): its own failure is reported here.
+    settingsio::TakeFailures();
+    WriteOneValue(*this, pstValueType);
+    ReportNotedFailures("402", "");
 }
 
 void CSettings::SaveInitValues() {
@@ -45,7 +54,7 @@ void CSettings::SaveInitValues() {
         platform::SettingsStore::Batch batch(store);
         for (const char* name : {"stLanguage", "stTempoDirectory", "stSave_LastDate_DD_MM_YYYY", "iSave_EveryXDays",
                                  "stBackgroundImage", "stBackgroundPresent", "stImportExportFullDirectory"})
-            SaveOneValue(name);
+            WriteOneValue(*this, name);
         if (TheDirectories) TheDirectories->SaveValues();
         TheLevels.SaveValues();
         ThePrinterNetwork.SaveValues();

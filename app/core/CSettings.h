@@ -30,6 +30,7 @@ public:
     static constexpr const char* kSection = "CSettings";
 
     // Writes one of the seven stored members (name compared exactly); any other name does nothing.
+    // A value that cannot be written is reported (title 402).
     void SaveOneValue(const std::string& pstValueType);
     void SaveInitValues();
     // Defaults, then every stored value. Each value is read on its own: one that cannot be read

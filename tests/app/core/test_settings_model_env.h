@@ -84,6 +84,7 @@ public:
     SettingsTestEnv& operator=(const SettingsTestEnv&) = delete;
 
     const std::string& folder() const { return folderText_ = folder_.str() + "/"; }
+    const std::string& title() const { return title_; }
     platform::SettingsStore store() const { return platform::SettingsStore(title_); }
     std::string storeFileText() const { return testsupport::readFile(store().filePath()); }
     ScriptedUi& ui() { return *ui_; }
