@@ -325,4 +325,117 @@ TEST(LinkSettings, FlowControlSetsOnlyItsOwnBits) {
     EXPECT_EQ(g.StopBit, 1010);
 }
 
+TEST(LinkSettings, EveryLineSettingCodeHasItsTextAndDeviceValues) {
+    SettingsTestEnv env;
+    struct Case {
+        int32_t code;
+        std::string display; // a language text number, or the text itself after '='
+        uint8_t parity, stopBits;
+        bool flowAs1001;
+    };
+    const std::vector<Case> cases = {
+        {1001, "2238", 0, 0, true},  {1002, "2231", 0, 0, true},   {1003, "2232", 0, 0, false},
+        {1004, "2233", 0, 0, false}, {1005, "2234", 2, 0, true},   {1006, "2235", 1, 0, true},
+        {1007, "2233", 0, 0, true},  {1008, "2236", 3, 0, true},   {1009, "2237", 4, 0, true},
+        {1010, "=1", 0, 0, true},    {1011, "=1,5", 0, 1, true},   {1012, "=2", 0, 2, true},
+        {1000, "=1000", 0, 0, true}, {1013, "=1013", 0, 0, true},  {7, "=7", 0, 0, true},
+    };
+    uint8_t low1001 = 0, second1001 = 0;
+    ClassGeneralComm reference;
+    reference.DataControl = 1001;
+    reference.PrepareDCB_FlowControl(low1001, second1001);
+    for (const auto& c : cases) {
+        const std::string want = c.display[0] == '=' ? c.display.substr(1) : AllTexts::GetText(c.display);
+        EXPECT_EQ(ClassGeneralComm::StringToDisplay(c.code), want) << c.code;
+        ClassGeneralComm g;
+        g.Parity = c.code;
+        g.StopBit = c.code;
+        g.DataControl = c.code;
+        EXPECT_EQ(g.PrepareDCB_Parity(), c.parity) << c.code;
+        EXPECT_EQ(g.PrepareDCB_StopBit(), c.stopBits) << c.code;
+        uint8_t low = 0, second = 0;
+        g.PrepareDCB_FlowControl(low, second);
+        EXPECT_EQ(low == low1001 && second == second1001, c.flowAs1001) << c.code;
+    }
+}
+
+TEST(LinkSettings, DeviceValuesAndDisplayTextsMapBackToCodes) {
+    SettingsTestEnv env;
+    ClassGeneralComm g;
+    for (const auto& [dcb, code] : std::vector<std::pair<uint8_t, int32_t>>{{0, 1010}, {1, 1011}, {2, 1012}, {9, 1010}}) {
+        g.GetStopBitFromDcb(dcb);
+        EXPECT_EQ(g.StopBit, code) << int(dcb);
+    }
+    for (const auto& [dcb, code] :
+         std::vector<std::pair<uint8_t, int32_t>>{{2, 1005}, {1, 1006}, {0, 1007}, {3, 1008}, {4, 1009}, {5, 1007}}) {
+        g.GetParityFromDcb(dcb);
+        EXPECT_EQ(g.Parity, code) << int(dcb);
+    }
+    for (const auto& [second, code] :
+         std::vector<std::pair<uint8_t, int32_t>>{{0x20, 1004}, {0x23, 1004}, {0x03, 1001}, {0x40, 1001}}) {
+        g.GetFlowControlFromDcb(second);
+        EXPECT_EQ(g.DataControl, code) << int(second);
+    }
+
+    // Display texts back to codes; a text of no code of that setting changes nothing.
+    struct TextCase {
+        void (ClassGeneralComm::*map)(const std::string&);
+        int32_t ClassGeneralComm::*member;
+        std::string text;
+        int32_t want;
+    };
+    const auto T = [](int n) { return AllTexts::GetText(n); };
+    using G = ClassGeneralComm;
+    const std::vector<TextCase> texts = {
+        {&G::GetDataControlFromStringToDisplay, &G::DataControl, T(2231), 1002},
+        {&G::GetDataControlFromStringToDisplay, &G::DataControl, T(2238), 1001},
+        {&G::GetDataControlFromStringToDisplay, &G::DataControl, T(2232), 1003},
+        {&G::GetDataControlFromStringToDisplay, &G::DataControl, T(2233), -5}, // the text of 1004 is not mapped
+        {&G::GetParityFromStringToDisplay, &G::Parity, T(2233), 1007},
+        {&G::GetParityFromStringToDisplay, &G::Parity, T(2234), 1005},
+        {&G::GetParityFromStringToDisplay, &G::Parity, T(2235), 1006},
+        {&G::GetParityFromStringToDisplay, &G::Parity, T(2236), 1008},
+        {&G::GetParityFromStringToDisplay, &G::Parity, T(2237), 1009},
+        {&G::GetParityFromStringToDisplay, &G::Parity, T(2238), -5},
+        {&G::GetStopBitFromStringToDisplay, &G::StopBit, "1", 1010},
+        {&G::GetStopBitFromStringToDisplay, &G::StopBit, "1,5", 1011},
+        {&G::GetStopBitFromStringToDisplay, &G::StopBit, "2", 1012},
+        {&G::GetStopBitFromStringToDisplay, &G::StopBit, "1.5", -5},
+    };
+    for (const auto& c : texts) {
+        ClassGeneralComm h;
+        h.*(c.member) = -5;
+        (h.*(c.map))(c.text);
+        EXPECT_EQ(h.*(c.member), c.want) << c.text;
+    }
+}
+
+TEST(LinkSettings, InitialiseDevicesMemoryLoadsTheEndpointOfItsTypeFromItsOwnSection) {
+    SettingsTestEnv env;
+    Put("ClassSerial", "ClassSerialNumPort", "6");
+    Put("ClassTcpIp", "ClassTcpIpAdress", "127.0.0.5");
+    Put("ClassTcpIp", "ClassTcpIpNumPortClient", "4005");
+    struct Case {
+        int32_t type;
+        int32_t wantType;
+        int16_t wantPort;
+        std::string wantAddress;
+    };
+    for (const Case& c : std::vector<Case>{{1000, 1000, 3, "127.0.0.5"}, {1001, 1001, 6, "10.0.0.1"},
+                                           {1234, 1001, 3, "10.0.0.1"}}) {
+        ClassComm comm;
+        comm.cCommSerialPort.NumPort = 3;
+        comm.cCommTcpIpPort.Adress = "10.0.0.1";
+        comm.Glob_ClientSendComplete = true;
+        EXPECT_EQ(comm.InitialiseDevicesMemory(c.type), 0);
+        EXPECT_EQ(comm.GlobTypeCommunication, c.wantType) << c.type;
+        EXPECT_EQ(comm.cCommSerialPort.NumPort, c.wantPort) << c.type;
+        EXPECT_EQ(comm.cCommTcpIpPort.Adress, c.wantAddress) << c.type;
+        EXPECT_FALSE(comm.Glob_ClientSendComplete);
+    }
+    ClassGeneralComm g;
+    EXPECT_EQ(g.InitialiseDevicesMemory(21), 0);
+    EXPECT_EQ(g.iTimeOutInSeconds, 21);
+}
+
 } // namespace
