@@ -162,4 +162,35 @@ TEST(Levels, ALevelNumberOutsideOneToFourGetsLevelFourDefaults) {
     EXPECT_EQ(level.cDataVisible.DataGraphics, "YYY");
 }
 
+TEST(Levels, EachLevelSectionHoldsItsKeysInTheirOrder) {
+    SettingsTestEnv env;
+    const std::vector<std::string> expected = {
+        "stVisible", "stName", "stPassword",
+        // printer data
+        "DataThePrinter", "DataCustomized", "DataCustomizedDelete", "DataCustomizedEdit", "DataCustomizedProperties",
+        "DataCustomizedSend", "DataPrinterMemory", "DataPrinterMemoryDelete", "DataPrinterMemoryProperties",
+        "DataPrinterMemorySave", "DataPrinterMemorySend", "DataFirmware", "DataFirmwareDelete",
+        "DataFirmwareProperties", "DataFirmwareSend", "DataFonts", "DataFontsDelete", "DataFontsProperties",
+        "DataFontsSend", "DataFontsView", "DataFormats", "DataFormatsDelete", "DataFormatsEdit", "DataFormatsPreview",
+        "DataFormatsProperties", "DataFormatsSend", "DataGraphics", "DataGraphicsDelete", "DataGraphicsProperties",
+        "DataGraphicsSend", "DataGraphicsView", "DataMechanicalVariables", "DataMechanicalVariablesEdit",
+        "DataMechanicalVariablesSend", "DataMechanicalVariablesProperties", "DataSystemVariables",
+        "DataSystemVariablesEdit", "DataSystemVariablesSend", "DataSystemVariablesProperties",
+        "DataSystemVariablesMemory", "DataSystemVariablesPPM", "DataSystemVariablesRibbon",
+        "DataSystemVariablesStatus", "DataMechanicalVariablesDelete", "DataSystemVariablesDelete",
+        "DataSystemVariablesTotalPrints",
+        // printer functions
+        "RefreshDialogPrinter", "RepareThePrinter",
+        // settings pages
+        "Communication", "Directories", "Language", "BackgroundImage", "BackupManagement", "PrintNetwork",
+        "UsersLevel"};
+    ASSERT_EQ(expected.size(), 3u + 55u);
+    auto s = Loaded();
+    s->SaveInitValues();
+    for (const char* section : {"CLevel01", "CLevel02", "CLevel03", "CLevel04"})
+        EXPECT_EQ(env.store().keys(section), expected) << section;
+    EXPECT_FALSE(env.store().sectionExists("CLevel05"));
+    EXPECT_FALSE(env.store().sectionExists("CLevel00"));
+}
+
 } // namespace
