@@ -8,7 +8,9 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -345,6 +347,219 @@ TEST(CommandExportSizes, MissingBufferIsLeftAlone) {
     EXPECT_EQ(TVL_CMD_GetStatus_ESC_ZS(0, 0, nullptr), 0);
     EXPECT_EQ(TVL_CMD_GetRequestOrSendSystemVariables(0, 0, 0, "A", "B", nullptr), 0);
 }
+
+// Every number of the command table (and the one-letter fallback) and every single builder,
+// under each network address a caller can pass, through the C boundary into a guarded buffer.
+struct AddressCase {
+    int32_t flag;
+    int32_t number;
+    std::string frame;
+    const char* label;
+};
+
+const std::vector<AddressCase>& Addresses() {
+    static const std::vector<AddressCase> addresses = {
+        {0, 5, kEsc + "0", "flag0_5"},          {1, 0, kEsc + "0", "flag1_0"},
+        {1, 7, kEsc + "07,0", "flag1_7"},       {1, 99, kEsc + "99,0", "flag1_99"},
+        {1, 100, kEsc + "0", "flag1_100"},      {1, 65535, kEsc + "0", "flag1_65535"},
+        {-1, 42, kEsc + "42,0", "flagTrue_42"}, {0x10000, 7, kEsc + "0", "flagLowHalf0_7"},
+    };
+    return addresses;
+}
+
+struct NumberedRow {
+    int32_t command;
+    const char* parameter;
+    std::string body; // the bytes after the frame
+};
+
+const std::vector<NumberedRow>& NumberedRows() {
+    static const std::vector<NumberedRow> rows = {
+        {1, "", "CIPROG" + kCrLf},
+        {2, "", "CINEW" + kCrLf},
+        {3, "", "CINIT" + kCrLf},
+        {4, "", "GP" + kCrLf},
+        {5, "", "ZS" + kCrLf},
+        {6, "", "ZM" + kCrLf},
+        {7, "", "Z" + kCrLf},
+        {8, "", "DZ" + kCrLf},
+        {9, "", "ZZ" + kCrLf},
+        {10, "1234567", "Q999999" + kCrLf},
+        {10, "-5", "Q-000005" + kCrLf},
+        {11, "", "K" + kCrLf},
+        {12, "", "CC" + kCrLf},
+        {13, "", "ZA" + kCrLf},
+        {14, "", "A"},
+        {14, "ARIAL", "AARIAL" + Blanks(10)},
+        {15, "", "ZF" + kCrLf},
+        {16, "P", "\x10P" + kCrLf},
+        {17, "LOGO", "DV" + kCrLf},
+        {18, "LOGO", "DVLOGO" + kCrLf},
+        {19, "ARIAL", "DAARIAL" + kCrLf},
+        {20, "FMT", "DFFMT" + kCrLf},
+        {21, "P", "\x15P" + kCrLf},
+        {22, "", "ZN" + kCrLf},
+        {23, "", "ZT" + kCrLf},
+        {24, "", "ZI" + kCrLf},
+        {25, "", "\x19" + kCrLf},
+        {26, "", "DZ" + kCrLf},
+        {27, "", "ZQ" + kCrLf},
+        {28, "", "ZF" + Blanks(15) + kCrLf},
+        {29, "", "Z9" + kCrLf},
+        {30, "", "ZH" + kCrLf},
+        {31, "ARIAL", "ZAARIAL" + kCrLf},
+        {32, "LOGO", "ZVLOGO" + kCrLf},
+        {33, "abc", "Vabc"},
+        {34, "abc", "GVabc"},
+        {35, "x", ""},
+        {36, "FMT", "SFMT" + Blanks(12) + kCrLf},
+        {37, "", "ZY" + kCrLf},
+        {38, "SPEED 150", "XPSPEED 150" + kCrLf},
+        {39, "SYSPPM 30", "XSYSSYSPPM 30" + kCrLf},
+        {40, "", "(" + kCrLf},
+        {41, "P", ")P" + kCrLf},
+        {42, "LOGO,1234", "HLOGO" + Blanks(11) + "9001234" + kCrLf + kEsc},
+        {42, "LOGO,", "HLOGO" + Blanks(11) + "9"},
+        {43, "ABCDEFGHIJKL,1", "EABCDEFGHIJ A1" + Blanks(14) + kCrLf},
+        {43, "NAME,", "ENAME" + Blanks(6) + "A"},
+        {44, "abc", "Y0abc"},
+        {45, "-5", "GQ-000005" + kCrLf},
+        {70, "P", "FP" + kCrLf},
+        {321, "P", "AP" + kCrLf},
+    };
+    return rows;
+}
+
+class NumberedCommandExport : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {};
+
+TEST_P(NumberedCommandExport, WritesFrameRowNulAndNothingMore) {
+    const NumberedRow& row = NumberedRows()[std::get<0>(GetParam())];
+    const AddressCase& address = Addresses()[std::get<1>(GetParam())];
+    GuardedBuffer buffer;
+    const int32_t length =
+        TVL_CMD_GetOneCommand(address.flag, address.number, row.command, row.parameter, buffer.data());
+    EXPECT_TRUE(buffer.Holds(length, address.frame + row.body));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryNumber, NumberedCommandExport,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, NumberedRows().size()),
+                                            ::testing::Range<std::size_t>(0, Addresses().size())),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
+                             const std::size_t index = std::get<0>(info.param);
+                             return "cmd" + std::to_string(NumberedRows()[index].command) + "_row" +
+                                    std::to_string(index) + "_" + Addresses()[std::get<1>(info.param)].label;
+                         });
+
+TEST(NumberedCommandExportTable, RowsCoverEveryNumberOneToFortyFive) {
+    std::set<int32_t> seen;
+    for (const NumberedRow& row : NumberedRows())
+        seen.insert(row.command);
+    for (int32_t n = 1; n <= 45; ++n)
+        EXPECT_TRUE(seen.count(n)) << "no row for command " << n;
+}
+
+struct SingleRow {
+    const char* label;
+    std::function<int32_t(int32_t, int32_t, char*)> call;
+    std::string body;              // the bytes after the frame
+    bool refusedOnNetwork = false; // a non-zero flag gives 0 and leaves the buffer untouched
+};
+
+const std::vector<SingleRow>& SingleRows() {
+    using I = int32_t;
+    static const std::vector<SingleRow> rows = {
+        {"Iprog", TVL_CMD_GetIprog_ESC_CIPROG, "CIPROG" + kCrLf, true},
+        {"Status", TVL_CMD_GetStatus_ESC_ZS, "ZS" + kCrLf},
+        {"Memory", TVL_CMD_GetMemory_ESC_ZM, "ZM" + kCrLf},
+        {"Version", TVL_CMD_GetVersion_ESC_Z, "Z" + kCrLf},
+        {"ActiveFormat", TVL_CMD_GetActiveFormat_ESC_ZN, "ZN" + kCrLf},
+        {"TotalPrints", TVL_CMD_GetTotalPrints_ESC_ZT, "ZT" + kCrLf},
+        {"CurrentVariables", TVL_CMD_GetCurrentVariables_ESC_ZI, "ZI" + kCrLf},
+        {"CurrentErrors", TVL_CMD_GetCurrentErrors_ESC_ZZ, "ZZ" + kCrLf},
+        {"DeleteErrors", TVL_CMD_GetDeleteErrors_ESC_DZ, "DZ" + kCrLf},
+        {"ClearError", TVL_CMD_GetClearError_ESC_DZ, "DZ" + kCrLf},
+        {"QuantityRequest", TVL_CMD_GetQuantity_ESC_ZQ, "ZQ" + kCrLf},
+        {"GroupZ9", TVL_CMD_GetGroupInformation_ESC_Z9, "Z9" + kCrLf},
+        {"GroupZH", TVL_CMD_GetGroupInformation_ESC_ZH, "ZH" + kCrLf},
+        {"RequestFonts", TVL_CMD_GetRequestFonts_ESC_ZA, "ZA" + kCrLf},
+        {"RequestFormats", TVL_CMD_GetRequestFormats_ESC_ZF, "ZF" + kCrLf},
+        {"LoadAFont", TVL_CMD_GetLoadAFont_ESC_A, "A"},
+        {"EndOfFormat", TVL_CMD_GetEndOfFormat_ESC_K, "K" + kCrLf},
+        {"PausePrinting", TVL_CMD_GetPausePrinting_ESC_CC, "CC" + kCrLf},
+        {"DeleteGraphics", TVL_CMD_GetDeleteGraphics_ESC_DV, "DV" + kCrLf},
+        {"RibbonLeft", TVL_CMD_GetRibbonLeft_ESC_SYS_RLEFT, "ZXSYSRLEFT" + kCrLf},
+        {"RibbonTotal", TVL_CMD_GetRibbonTotal_ESC_SYS_REEL, "ZXSYSREEL" + kCrLf},
+        {"PrintsPerMinute", TVL_CMD_GetPrintsPerMinute_ESC_SYS_PPM, "ZXSYSPPM" + kCrLf},
+        {"SelectFormat",
+         [](I f, I n, char* o) { return TVL_CMD_GetSelectActiveFormat_ESC_S(f, n, "FMT", o); },
+         "SFMT" + Blanks(12) + kCrLf},
+        {"Format", [](I f, I n, char* o) { return TVL_CMD_GetFormat_ESC_F(f, n, "ABCDEFGHIJKLMNOPQRST", o); },
+         "FABCDEFGHIJKLMNO" + kCrLf},
+        {"DeleteAGraphic",
+         [](I f, I n, char* o) { return TVL_CMD_GetDeleteAGraphic_ESC_DV(f, n, "LOGO", o); },
+         "DVLOGO" + kCrLf},
+        {"DeleteAFont", [](I f, I n, char* o) { return TVL_CMD_GetDeleteAFont_ESC_DA(f, n, "ARIAL", o); },
+         "DAARIAL" + kCrLf},
+        {"DeleteAFormat", [](I f, I n, char* o) { return TVL_CMD_GetDeleteAFormat_ESC_DF(f, n, "FMT 1", o); },
+         "DFFMT 1" + kCrLf},
+        {"Speed", [](I f, I n, char* o) { return TVL_CMD_GetSpeed_ESC_P_SPEED(f, n, 1505, o); },
+         "PSPEED" + Blanks(5) + "0150" + kCrLf},
+        {"Burn1", [](I f, I n, char* o) { return TVL_CMD_GetBurnAB_ESC_P_BURN1(f, n, 5, o); },
+         "PBURN1" + Blanks(5) + "05" + kCrLf},
+        {"Burn2", [](I f, I n, char* o) { return TVL_CMD_GetBurnAB_ESC_P_BURN2(f, n, 250, o); },
+         "PBURN2" + Blanks(5) + "0250" + kCrLf},
+        {"Pressure", [](I f, I n, char* o) { return TVL_CMD_GetPressure_ESC_P_PRESSURE(f, n, 5, o); },
+         "PPRESSURE" + Blanks(2) + "5" + kCrLf},
+        {"HomeOffset", [](I f, I n, char* o) { return TVL_CMD_GetHomeOffset_ESC_P_HOMOFF(f, n, 250, o); },
+         "PHOMOFF" + Blanks(4) + "02.5" + kCrLf},
+        {"PeelHeight", [](I f, I n, char* o) { return TVL_CMD_GetPeelHeight_ESC_P_PEEL(f, n, 250, o); },
+         "PPEEL" + Blanks(6) + "2.5" + kCrLf},
+        {"Quantity", [](I f, I n, char* o) { return TVL_CMD_GetQuantity_ESC_Q(f, n, 12, o); },
+         "Q000012" + kCrLf},
+        {"LineBox",
+         [](I f, I n, char* o) { return TVL_CMD_GetLineBox_ESC_L(f, n, -5, 5, -1234, 0, 1, 2, o); },
+         "L-0050005-1234000000010002" + kCrLf},
+        {"DownloadFont",
+         [](I f, I n, char* o) { return TVL_CMD_GetDownloadAFont_ESC_DA(f, n, "ARIAL", 0, 158548, o); },
+         "AARIAL" + Blanks(5) + "00158548" + kCrLf + kEsc},
+        {"SetDate", [](I f, I n, char* o) { return TVL_CMD_GetSetDate_ESC_SYS_DATE(f, n, 1, 2, 2003, o); },
+         "XSYSDATE 01022003" + kCrLf},
+        {"SetTime", [](I f, I n, char* o) { return TVL_CMD_GetSetTime_ESC_SYS_TIME(f, n, 9, 5, o); },
+         "XSYSTIME 0905" + kCrLf},
+        {"RequestSystemVariables",
+         [](I f, I n, char* o) { return TVL_CMD_GetRequestOrSendSystemVariables(f, n, 1, "", "", o); },
+         "ZX" + kCrLf},
+        {"SendSystemVariable",
+         [](I f, I n, char* o) {
+             return TVL_CMD_GetRequestOrSendSystemVariables(f, n, 0, "SYSPPM", "30", o);
+         },
+         "XSYSPPM 30" + kCrLf},
+    };
+    return rows;
+}
+
+class SingleCommandExport : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {};
+
+TEST_P(SingleCommandExport, WritesFrameBytesNulAndNothingMore) {
+    const SingleRow& row = SingleRows()[std::get<0>(GetParam())];
+    const AddressCase& address = Addresses()[std::get<1>(GetParam())];
+    GuardedBuffer buffer;
+    const int32_t length = row.call(address.flag, address.number, buffer.data());
+    if (row.refusedOnNetwork && static_cast<uint16_t>(address.flag) != 0) {
+        EXPECT_EQ(length, 0);
+        EXPECT_TRUE(buffer.Untouched());
+        return;
+    }
+    EXPECT_TRUE(buffer.Holds(length, address.frame + row.body));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBuilder, SingleCommandExport,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, SingleRows().size()),
+                                            ::testing::Range<std::size_t>(0, Addresses().size())),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
+                             return std::string(SingleRows()[std::get<0>(info.param)].label) + "_" +
+                                    Addresses()[std::get<1>(info.param)].label;
+                         });
 
 struct StatusCase {
     const char* text;
