@@ -192,13 +192,14 @@ std::string GlobalGraphicsFileName(const std::string& model, int number) {
     for (const char c : model) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) letters += c;
     }
+    // At least two digits, also behind the sign of a negative number (-5 gives -05).
     char digits[16];
     if (number < 100)
-        std::snprintf(digits, sizeof digits, "%02d", number);
+        std::snprintf(digits, sizeof digits, "%.2d", number);
     else if (number == 9999)
         std::snprintf(digits, sizeof digits, "%d", number);
     else
-        std::snprintf(digits, sizeof digits, "%02d", 0);
+        std::snprintf(digits, sizeof digits, "%.2d", 0);
     return "TV_" + letters + "_" + digits + ".LGL";
 }
 

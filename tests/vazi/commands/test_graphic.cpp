@@ -296,6 +296,11 @@ TEST(GlobalGraphicsFile, NamesFollowTheModelAndNumberRule) {
     EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 99), "TV_TV64M_99.LGL");
     EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 150), "TV_TV64M_00.LGL");
     EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 9999), "TV_TV64M_9999.LGL");
+    EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 0), "TV_TV64M_00.LGL");
+    EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 100), "TV_TV64M_00.LGL");
+    EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 10000), "TV_TV64M_00.LGL");
+    // A negative number still has two digits behind its sign.
+    EXPECT_EQ(GlobalGraphicsFileName("TV_64M", -5), "TV_TV64M_-05.LGL");
     EXPECT_EQ(GlobalGraphicsFileName("../a b/\xe9x", 1), "TV_abx_01.LGL");
 }
 

@@ -115,6 +115,7 @@ TEST(GraphicExports, GlobalGraphicsFileIsDeletedFromTheLibrarysFolder) {
         const char* name;
     } cases[] = {{3, "TV_ExportTestH3_03.LGL"},
                  {0x10007, "TV_ExportTestH3_07.LGL"},
+                 {0xFFFB, "TV_ExportTestH3_-05.LGL"},
                  {150, "TV_ExportTestH3_00.LGL"},
                  {9999, "TV_ExportTestH3_9999.LGL"}};
     for (const auto& c : cases) {
