@@ -60,8 +60,16 @@ bool listFolder(const std::string& folder, bool noFollow, std::vector<Entry>& en
     return true;
 }
 
+// The part of a walked path below the start folder. The start may be given with trailing
+// separators ("src/" or "src//") while the walked paths are joined with exactly one.
 std::string relativeTo(const std::string& path, const std::string& start) {
-    if (path.compare(0, start.size(), start) == 0) return path.substr(start.size());
+    std::string root = start;
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    if (path.compare(0, root.size(), root) != 0) return path;
+    if (path.size() == root.size()) return std::string();
+    if (root == "/") return path.substr(1);
+    if (path[root.size()] == '/') return path.substr(root.size() + 1);
     return path;
 }
 
@@ -177,15 +185,19 @@ int FolderUtility::CopyLink(const std::string& source, const std::string& target
         linkText.resize(static_cast<std::size_t>(n));
         // The same questions as for a file; the empty file they leave makes room for the link.
         r = helper.OpenChecked(target, true);
-        flags = helper.GetFlags();
         if (r == 1101) {
+            // Skipped at the user's word, which is no failure: the answers carry over.
+            flags = helper.GetFlags();
             LastPreviewError = 1101;
             return 1;
         }
         if (r == 1000 && (::unlink(target.c_str()) != 0 || ::symlink(linkText.c_str(), target.c_str()) != 0))
             r = 1052;
     }
-    if (r == 1000) return 1;
+    if (r == 1000) {
+        flags = helper.GetFlags();
+        return 1;
+    }
     LastPreviewError = (r == 1100 || r == 1065) ? 1065 : (r == 1050 ? 1050 : 1052);
     MessageBoxText().ShowLastError(source);
     return 0;

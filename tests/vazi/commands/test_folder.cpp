@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testboxes::InFolder;
@@ -88,6 +90,31 @@ TEST_F(FolderTest, TreeCopyRebuildsFoldersAndCopiesLinksAsLinks) {
     expectOutsideUntouched();
 }
 
+TEST_F(FolderTest, TreeCopyAndRemovalTakeRootsWithTrailingSeparators) {
+    makeSourceTree();
+    fs::create_directory(path("dst"));
+    ScriptedBoxes boxes;
+    for (const char* tail : {"/", "//"}) {
+        SCOPED_TRACE(tail);
+        std::uint16_t flags = vazi::FileHelper_OverwriteAllowed;
+        EXPECT_EQ(FolderUtility().CopyTree(path("src") + tail, path("dst") + tail, &flags), 1);
+        EXPECT_EQ(readFile(path("dst/A/B/f.txt")), "deep");
+        EXPECT_EQ(readFile(path("dst/top.txt")), "top");
+        EXPECT_TRUE(fs::is_symlink(path("dst/filelink")));
+    }
+    // Nothing landed anywhere else below the target.
+    std::vector<std::string> top;
+    for (const auto& e : fs::directory_iterator(path("dst")))
+        top.push_back(e.path().filename().string());
+    std::sort(top.begin(), top.end());
+    EXPECT_EQ(top, (std::vector<std::string>{"A", "filelink", "top.txt"}));
+    std::uint16_t quiet = vazi::FileHelper_Quiet | vazi::FileHelper_TreeRemove;
+    EXPECT_EQ(FolderUtility().RemoveTree(path("dst") + "//", &quiet), 1);
+    EXPECT_FALSE(fs::exists(path("dst")));
+    EXPECT_TRUE(boxes.boxes.empty());
+    expectOutsideUntouched();
+}
+
 TEST_F(FolderTest, TreeRemovalTakesLinksAwayAndLeavesTheirTargets) {
     makeSourceTree();
     ScriptedBoxes boxes;
@@ -159,6 +186,28 @@ TEST_F(FolderTest, CopyStopsAtTheFirstFailingFileAndSaysWhere) {
     EXPECT_EQ(boxes.boxes.back().text, "1052\r\n" + path("src/b"));
 }
 
+// A failed copy leaves the caller's flag word as it was, for a link as for a file.
+TEST_F(FolderTest, CancelledCopyOfALinkOrAFileLeavesTheFlagWord) {
+    fs::create_directories(path("src"));
+    fs::create_directories(path("dst"));
+    writeFile(path("dst/entry"), "old");
+    for (bool link : {true, false}) {
+        SCOPED_TRACE(link ? "link" : "file");
+        fs::remove(path("src/entry"));
+        if (link)
+            fs::create_symlink(outside / "file.txt", path("src/entry"));
+        else
+            writeFile(path("src/entry"), "new");
+        ScriptedBoxes boxes({C});
+        std::uint16_t flags = vazi::FileHelper_DefaultFlags;
+        EXPECT_EQ(FolderUtility().CopyTree(path("src"), path("dst"), &flags), 0);
+        EXPECT_EQ(flags, vazi::FileHelper_DefaultFlags);
+        EXPECT_EQ(LastPreviewError, 1065);
+        EXPECT_EQ(readFile(path("dst/entry")), "old");
+    }
+    expectOutsideUntouched();
+}
+
 TEST_F(FolderTest, CopyNeverWritesThroughALinkStandingForATargetFolder) {
     fs::create_directories(path("src/sub"));
     writeFile(path("src/sub/f.txt"), "new");
@@ -210,6 +259,40 @@ TEST_F(FolderTest, QuietRemovalOfADeepTreeShowsNoBox) {
     EXPECT_EQ(FolderUtility().RemoveTree(path("t"), &flags), 1);
     EXPECT_FALSE(fs::exists(path("t")));
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// No at a retry question gives that file up and goes on with the next entries without asking
+// again; Cancel stops the whole removal.
+TEST_F(FolderTest, GivingUpOneFileGoesOnQuietlyAndCancelStops) {
+    if (geteuid() == 0) GTEST_SKIP() << "the super-user removes files from a locked folder";
+    for (std::int32_t answer : {N, C}) {
+        SCOPED_TRACE(answer == N ? "No" : "Cancel");
+        fs::create_directories(path("t/locked"));
+        writeFile(path("t/locked/f1"), "1");
+        writeFile(path("t/locked/f2"), "2");
+        writeFile(path("t/z.txt"), "z");
+        fs::permissions(path("t/locked"), fs::perms::owner_read | fs::perms::owner_exec);
+        // After Cancel the emptied root is still offered for removal, which fails again.
+        ScriptedBoxes boxes(answer == N ? std::deque<std::int32_t>{Y, N} : std::deque<std::int32_t>{Y, C, C});
+        const int result = FolderUtility().RemoveTreeAsking(path("t"));
+        fs::permissions(path("t/locked"), fs::perms::owner_all);
+        ASSERT_EQ(boxes.boxes.size(), answer == N ? 2u : 3u);
+        EXPECT_EQ(boxes.boxes[1].text, "1069\r\n" + path("t/locked/f1"));
+        if (answer == C) {
+            EXPECT_EQ(boxes.boxes[2].text, "1069\r\n" + path("t"));
+        }
+        EXPECT_TRUE(fs::exists(path("t/locked/f1")));
+        EXPECT_TRUE(fs::exists(path("t/locked/f2")));
+        if (answer == N) {
+            EXPECT_EQ(result, 1);
+            EXPECT_FALSE(fs::exists(path("t/z.txt")));
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(LastPreviewError, 1065);
+            EXPECT_TRUE(fs::exists(path("t/z.txt")));
+        }
+        fs::remove_all(path("t"));
+    }
 }
 
 TEST_F(FolderTest, RemoveFolderRetriesWhileAskedAndThenStopsAsking) {
