@@ -203,7 +203,15 @@ int FileHelper::Open(unsigned modeBits) {
     if (write) access = read ? O_RDWR : O_WRONLY;
     // Text and binary mode read the same bytes here; sharing is not enforced between processes.
     fd_ = ::open(path_.c_str(), access | O_CLOEXEC);
-    return fd_ >= 0 ? 1 : 0;
+    if (fd_ < 0) return 0;
+    // A folder is no file: its open is refused here as it is on other platforms, instead of
+    // failing later at the first read.
+    struct stat st {};
+    if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+        Close();
+        return 0;
+    }
+    return 1;
 }
 
 void FileHelper::Close() {
@@ -389,6 +397,14 @@ int FileHelper::Copy(const std::string& source, const std::string& target) {
         LastPreviewError = 1052;
         MessageBoxText().ShowLastError(source);
         return 0;
+    }
+    // A target that is the source file itself (the same path, or a hard link to it) already
+    // holds the bytes; preparing it would delete or empty the source before it is read.
+    struct stat src {}, dst {};
+    if (stat(source.c_str(), &src) == 0 && lstat(target.c_str(), &dst) == 0 && S_ISREG(dst.st_mode) &&
+        src.st_dev == dst.st_dev && src.st_ino == dst.st_ino) {
+        SetPath(source);
+        return 1;
     }
     const std::int32_t r = OpenChecked(target, true);
     if (r == 1050 || r == 1052) {

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -226,6 +228,59 @@ TEST_F(FileHelperTest, CopyOfAMissingSourceReports1052) {
     EXPECT_EQ(LastPreviewError, 1052);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "1052\r\n" + path("none"));
+}
+
+TEST_F(FileHelperTest, CopyOfAFolderAsSourceIsRefusedLikeAFileThatDoesNotOpen) {
+    ScriptedBoxes boxes;
+    fs::create_directory(path("folder"));
+    FileHelper helper;
+    EXPECT_EQ(helper.OpenPath(path("folder"), 0), 0);
+    EXPECT_EQ(FileHelper().Copy(path("folder"), path("dst")), 0);
+    EXPECT_EQ(LastPreviewError, 1052);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "1001");
+    EXPECT_EQ(boxes.boxes[0].text, "1052\r\n" + path("folder"));
+}
+
+TEST_F(FileHelperTest, WriteFailureDuringACopyReports1050AndKeepsWhatWasWritten) {
+    std::string data(200000, 'w');
+    writeFile(path("src"), data);
+    ScriptedBoxes boxes;
+    // A file-size limit makes the target's writes fail part-way, whoever runs the test.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    limited.rlim_cur = 70000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const int result = FileHelper().Copy(path("src"), path("dst"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(LastPreviewError, 1050);
+    EXPECT_EQ(readFile(path("dst")), data.substr(0, 70000));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "1050\r\n" + path("src"));
+}
+
+// Preparing the target would delete or empty the very file that is to be read.
+TEST_F(FileHelperTest, CopyOntoTheSourceItselfLeavesItWhole) {
+    writeFile(path("a"), "precious");
+    fs::create_hard_link(path("a"), path("hard"));
+    for (const std::string& target : {path("a"), std::string("a"), path("hard")}) {
+        SCOPED_TRACE(target);
+        ScriptedBoxes boxes; // a question would fail the test
+        EXPECT_EQ(FileHelper().Copy(path("a"), target), 1);
+        EXPECT_EQ(readFile(path("a")), "precious");
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+    // A link standing at the target is replaced, never followed to the source.
+    fs::create_symlink(path("a"), path("soft"));
+    ScriptedBoxes boxes({Y, Y});
+    EXPECT_EQ(FileHelper().Copy(path("a"), path("soft")), 1);
+    EXPECT_FALSE(fs::is_symlink(path("soft")));
+    EXPECT_EQ(readFile(path("soft")), "precious");
+    EXPECT_EQ(readFile(path("a")), "precious");
 }
 
 TEST_F(FileHelperTest, CopyToFolderKeepsTheFileName) {
