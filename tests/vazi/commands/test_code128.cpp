@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 using namespace vazi::code128;
@@ -88,6 +91,39 @@ TEST(Code128BracesConvert, ModeOneGivesTheTildeForm) {
     EXPECT_EQ(Bc128BracesConvert("~x{FNC1}{FNC6}@1{NUL}{US}", out, 1),
               static_cast<int>(std::string("~~x~1~6~1~d000~d031").size()));
     EXPECT_EQ(out, "~~x~1~6~1~d000~d031");
+}
+
+// Every name of both conversion modes, one at a time between two letters.
+TEST(Code128BracesConvert, EveryNameOfBothModes) {
+    const char* controls[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+                                "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    struct Row {
+        std::string name;
+        std::string mode0; // what stands between the letters after mode 0
+        std::string mode1; // ... after mode 1
+    };
+    std::vector<Row> rows = {
+        {"{FNC1}", b({0x7F}), "~1"},      {"{FNC2}", b({0x80}), "~2"},      {"{FNC3}", b({0x81}), "~3"},
+        {"{FNC4}", b({0x9D}), "~4"},      {"{FNC5}", "{FNC5}", "~5"},       {"{FNC6}", "{FNC6}", "~6"},
+        {"@A", b({0x8D}), "@A"},          {"@B", b({0x8E}), "@B"},          {"@C", b({0x8F}), "@C"},
+        {"@1", b({0x7F}), "~1"},          {"@2", b({0x80}), "@2"},          {"@3", b({0x81}), "@3"},
+        {"@4", b({0x9D}), "@4"},          {"@S", b({0x90}), "@S"},          {"~", "~", "~~"},
+        {"\\FN1", "\\FN1", "\\FN1"},
+    };
+    for (int c = 0; c < 32; ++c) {
+        char code[8];
+        std::snprintf(code, sizeof code, "~d%03d", c);
+        rows.push_back({std::string("{") + controls[c] + "}", c == 0 ? std::string() : b({c}), code});
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string out;
+        EXPECT_EQ(Bc128BracesConvert("x" + r.name + "y", out, 0), static_cast<int>(r.mode0.size() + 2));
+        EXPECT_EQ(out, "x" + r.mode0 + "y");
+        EXPECT_EQ(Bc128BracesConvert("x" + r.name + "y", out, 1), static_cast<int>(r.mode1.size() + 2));
+        EXPECT_EQ(out, "x" + r.mode1 + "y");
+    }
 }
 
 TEST(Code128BracesConvert, OtherModesLeaveTheDataAlone) {
