@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::profile {
 namespace {
@@ -68,7 +70,17 @@ Document load(const std::string& file) {
     return d;
 }
 
+// A file that lacks its owner's write permission is read-only, as is one this process may not
+// write: it is never replaced, although a rename in a writable folder (or a privileged user)
+// would get past its permissions.
+bool writable(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return true; // not there yet: created by the write
+    return (st.st_mode & S_IWUSR) != 0 && ::access(file.c_str(), W_OK) == 0;
+}
+
 bool save(const std::string& file, const Document& d) {
+    if (!writable(file)) return false;
     std::string out;
     const char* eol = d.crlf ? "\r\n" : "\n";
     for (const auto& l : d.lines) {

@@ -9,7 +9,9 @@
 //  - lines starting with ';' are comments; lines before the first section are ignored;
 //  - writing creates the file and the section when missing and replaces an existing value,
 //    keeping every other line of the file as it stands; a write goes through a temporary
-//    file and a rename, so a failed write leaves the old file intact.
+//    file and a rename, so a failed write leaves the old file intact;
+//  - a read-only file (no owner write permission, or not writable by this process) is never
+//    written: the write fails.
 // Files are bytes; line ends CR LF or LF are both read, new files are written with CR LF.
 #pragma once
 

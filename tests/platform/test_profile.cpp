@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace platform;
 using testsupport::readFile;
@@ -170,6 +171,27 @@ TEST(Profile, FailedWriteLeavesOldFile) {
     EXPECT_EQ(profile::readString(file, "S", "A", ""), "1");
     EXPECT_EQ(profile::readString(file, "S", "B", "none"), "none");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left";
+}
+
+TEST(Profile, ReadOnlyFileIsNeverWritten) {
+    TempDir dir;
+    const auto file = (dir / "ro.ini").string();
+    writeFile(file, "[S]\r\nA=1\r\n[T]\r\nB=2\r\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    const std::string before = readFile(file);
+    EXPECT_FALSE(profile::writeString(file, "S", "A", "changed"));
+    EXPECT_FALSE(profile::writeString(file, "New", "K", "V"));
+    EXPECT_FALSE(profile::deleteKey(file, "S", "A"));
+    EXPECT_FALSE(profile::deleteSection(file, "T"));
+    EXPECT_EQ(readFile(file), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left";
+    // Made writable again, the same file takes the write.
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    EXPECT_TRUE(profile::writeString(file, "S", "A", "changed"));
+    EXPECT_EQ(profile::readString(file, "S", "A", ""), "changed");
 }
 
 // Files we write must read back the same in Python's configparser.

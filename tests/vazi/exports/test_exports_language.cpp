@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using testsupport::readFile;
@@ -140,6 +141,20 @@ TEST_F(LanguageExports, MissingLanguageFileIsCreatedHoldingOnlyTheSelection) {
     EXPECT_EQ(list(nowhere), "");
     EXPECT_EQ(text(nowhere, "", "1000", "dflt"), "dflt");
     EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+TEST_F(LanguageExports, ReadOnlyLanguageFileKeepsItsInvalidSelectionAndResolvesToLanguage1EachTime) {
+    const std::string path = copy("lang_lowercase_selection.ini");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const std::string before = readFile(path);
+    for (int call = 0; call < 2; ++call) {
+        EXPECT_EQ(section(path), "Francais") << call;
+        EXPECT_EQ(text(path, "", "1000"), "Bonjour") << call;
+        EXPECT_EQ(selection(path), "language2") << call;
+    }
+    TVL_Language_SetLanguageSection(path.c_str(), "Deutsch");
+    EXPECT_EQ(section(path), "Francais");
+    EXPECT_EQ(readFile(path), before);
 }
 
 TEST_F(LanguageExports, SelectionWithoutItsLanguageGivesEnglishAndItsFileLanguage) {
