@@ -107,6 +107,50 @@ TEST(DisplayTexts, EnglishTextsKeepTheirBlanksAndLineBreaks) {
     EXPECT_EQ(FirmwareText("English", 0), "m");
 }
 
+// The English table in full, word for word: it is also the table of every section name that
+// names no other printer language.
+// clang-format off
+const char* const kEnglishTexts[vazi::kDisplayTextCount] = {
+    "m", "mm", "(mm)", "mm/sec", "(mm/s)", "ms", "Points", "", "", "", "[S]", "[F]", "Pause:(Y/N)",
+    "PAUSE PRINTING", "Burn:", "Select Format", "Service", "SELECT FORMAT", "Set Quantity", "Set Parameters",
+    "Edit Fields", "Field:", "ENTER to save", "Print Speed/Burn", "Peel Height:", "Change", "Pressure",
+    "Rotation", "Home Offset", "Speed:", "Activate", "Printhead Pressure", "Home Offset:", "Rotation:",
+    "Edit and Press ENTER", "(paused)", "[50-700]", "20-35 Range", "0-%2.2d Range", "Quantity/Rotation",
+    "WARNING", "THIS ACTION CANCELS", "PRINTING, PROCEED ?", "YES", "Display Passcodes", "Set the Passcode",
+    "and press ENTER", "NO", "Set the Quantity", "(0=Infinite)", "Language", "Select the LANGUAGE",
+    "Counter Rollover:", "Roll. No:", "Batch Qty:", "Old:", "New:", "Error", "NO FORMAT \r\nin memory",
+    "Enable:", "Information", "Meterage:", "Version :", "Cycles  :", "NO PARAMETER \r\n(Default values)",
+    "Format without \r\nFIELD", "NO HOME OFFSET\r\n(Default value)", "NO QUANTITY\r\n(Default Value)",
+    "PARAMETER MISSING\r\n(Default value)", "Time/Date", "Print head data", "Ribbon Settings",
+    "SET RIBBON SETTINGS", "length :", "warning:", "gap    :", "SET TIME AND DATE", "Contact", "Counter:",
+    "Supervisor", "Activate a Passcode", "Relays", "Delay", "Printer Setup", "Default Values", "Rel.1:",
+    "Rel.2:", "Rel.3:", "SET the RELAYS", "SUPERVISOR SETTINGS", "SERVICE", "SET DAYLIGHT SAVING",
+    "SET the DELAY values", "Print delay:", "Inhib.delay:", "PRINTER SETUP", "Increment Amount:", "Cassette",
+    "Image", "Pause printing", "SET PRINTER DATUMS", "Print Height", "Daylight saving", "Network", "Encoder",
+    "Increment After:", "Day 1", "Day 2", "1", "SET the IMAGE VALUES", "Max.position reached", "Mirror:(Y/N)",
+    "Y", "N", "CASSETTE Settings", "Roller:", "Off", "On", "SET NETWORK VALUE", "Network:",
+    "00-99(00=no Network)", "ENCODER Settings", "Home Off.:", "Reverse foil:", "PRINT HEAD INFO.",
+    "Resistance", "P.distance", "Serial No", "Fac.dat.", "1st Dat.", "Print Angle", "Insert SPECIAL CHAR.",
+    "German Page", "French Page", "Punctuation", "INSERT a CHARACTER", "Stop Mach.", "Sequence", "Ready ",
+    "Start Mach.", "Low Foil", "Ready", "Fault", "Fault & Rdy", "Start no:", "SET DEFAULT VALUES", "Offset",
+    "Other Parameters", "Date", "SET DEFAULT OFFSET", "Print Off.:", "SET DEFAULT BURN", "DEFAULT PARAMETERS",
+    "Pressure:", "Display", "Change a Passcode", "QUANTITY/ROTATION", "Quantity:", "Leading zeros:",
+    "Press ENTER for NEXT", "DD/MM/YY", "MM/DD/YY", "YY/MM/DD", "HH:MM:SS", "DD/MM", "/", "", "", "", "",
+    "Save As ...", "Save format as ...", "The File \r\nalready exists", "Other...", "Test Print",
+    "TEST PRINT", "Press ENTER to PRINT", "Passcodes", "SETTINGS PASSWORDS", "Level number:",
+    "Move X/Y Position", "Move X Pos.", "Move Y Pos.", "Texts", "Counters", "(on line)", "Burn Values",
+    "Unlock the system", "UNLOCK THE SYSTEM", "100ms pulse", "Crossweb settings", "CROSSWEB SETTINGS",
+    "Qty (1-1000)", "Distance:", "Automatic:", "Height:", "Texts sizes(Y,X)", "Font:", "CALDERMONT",
+};
+// clang-format on
+
+TEST(DisplayTexts, EnglishTableWordForWord) {
+    for (const auto& section : {"English", "", "Portugues"})
+        for (int id = 0; id < vazi::kDisplayTextCount; ++id)
+            EXPECT_EQ(FirmwareText(section, static_cast<std::uint16_t>(id)), kEnglishTexts[id])
+                << "'" << section << "' id " << id;
+}
+
 TEST(DisplayTexts, IdsAbove198AnswerAMarkedNumber) {
     for (const auto& section : {"English", "Deutsch", "Polski", ""}) {
         EXPECT_EQ(FirmwareText(section, 250), "??250-Firmware??");
