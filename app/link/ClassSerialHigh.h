@@ -17,7 +17,8 @@ public:
     // A port outside 1..99 becomes 1, a speed outside the table 115200.
     void CheckValues();
     void SaveValues(const std::string& section);
-    // False when the section holds no serial endpoint (defaults kept) or a value could not be read.
+    // False when the section holds no serial endpoint (defaults kept). A stored value that cannot
+    // be read keeps its default on its own, so the endpoint still counts as stored.
     bool LoadValues(const std::string& section);
     void CopyAllData(ClassSerialHigh& destination) const;
     // "COM", the port number, ":".

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -140,6 +142,12 @@ TEST(LoginChange, TheWindowKeepsFocusOnTheBoxToCorrect) {
     EXPECT_TRUE(window.txtConfirmPassword->isVisible());
     EXPECT_EQ(window.txtOldPassword->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(window.txtOldPassword->text().isEmpty());
+    // Password mode: every box masks with "#", and the labels of that mode.
+    for (QLineEdit* box : {window.txtOldPassword, window.txtNewPassword, window.txtConfirmPassword})
+        EXPECT_EQ(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box), '#');
+    EXPECT_EQ(window.OldPassLabel->text(), AllTexts::GetQText(1704));
+    EXPECT_EQ(window.NewPassLabel->text(), AllTexts::GetQText(1705));
+    EXPECT_EQ(window.ConfirPass->text(), AllTexts::GetQText(1706));
 
     QTest::keyClicks(window.txtOldPassword, "1111");
     QTest::keyClicks(window.txtNewPassword, "abc");
@@ -173,6 +181,8 @@ TEST(LoginChange, NameModeShowsThePresentNameInClear) {
     EXPECT_FALSE(window.txtOldPassword->isEnabled());
     EXPECT_EQ(window.txtOldPassword->text(), "OPERATOR");
     EXPECT_EQ(window.txtNewPassword->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(window.OldPassLabel->text(), AllTexts::GetQText(1708));
+    EXPECT_EQ(window.NewPassLabel->text(), AllTexts::GetQText(1709));
     QTest::mouseClick(window.cmdOK, Qt::LeftButton);
     EXPECT_TRUE(window.Logic.LoginSucceeded);
 }
@@ -184,6 +194,10 @@ TEST(LoginWindow, OkCancelAndEsc) {
         frmLogin window;
         window.show();
         EXPECT_EQ(window.txtPassword->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(window.txtPassword->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                         window.txtPassword),
+                  '*');
+        EXPECT_EQ(window.PasswordLabel->text(), AllTexts::GetQText(1703));
         EXPECT_TRUE(window.cmdOK->isDefault());
         QTest::keyClicks(window.txtPassword, "7319");
         QTest::mouseClick(window.cmdOK, Qt::LeftButton);
