@@ -1,4 +1,5 @@
 #include "platform/Profile.h"
+#include "platform/CodePage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,60 @@ TEST(Profile, WrittenFilesReadBackInConfigParser) {
                    "Printer01|name|Line 3 - left\n"
                    "Printer01|empty|\n"
                    "Printer01|number|9100\n");
+}
+
+// Runs Python's configparser on the file and answers "section|key|value" lines.
+std::string readWithConfigParser(const TempDir& dir, const std::string& file) {
+    const std::string script = dir.str() + "/dump.py";
+    writeFile(script, "import configparser,sys\n"
+                      "c=configparser.RawConfigParser(strict=False)\n"
+                      "c.read(sys.argv[1])\n"
+                      "for s in c.sections():\n"
+                      "  for k,v in c.items(s): print(s+'|'+k+'|'+v)\n");
+    FILE* p = popen(("python3 " + script + " " + file).c_str(), "r");
+    if (!p) return "<python did not start>";
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    if (pclose(p) != 0) out += "<python failed>";
+    return out;
+}
+
+// The same lines from our own reader (key names lowered, as configparser gives them).
+std::string readWithProfile(const std::string& file) {
+    std::string out;
+    for (const auto& s : profile::sectionNames(file))
+        for (const auto& [k, v] : profile::sectionEntries(file, s)) out += s + "|" + toLower(k) + "|" + v + "\n";
+    return out;
+}
+
+// Replacing, inserting into an earlier section, deleting and adding keep the file one that
+// configparser reads exactly as we do.
+TEST(Profile, EditedFilesReadBackInConfigParserAsWeReadThem) {
+    TempDir dir;
+    const auto file = (dir / "edit.ini").string();
+    ASSERT_TRUE(profile::writeString(file, "AllSettings", "Language", "Language2"));
+    ASSERT_TRUE(profile::writeString(file, "Printer01", "Name", "Line 3"));
+    ASSERT_TRUE(profile::writeString(file, "Printer02", "Name", "Line 4"));
+    ASSERT_TRUE(profile::writeString(file, "allsettings", "Folder", "/home/user/My Formats"));
+    ASSERT_TRUE(profile::writeString(file, "PRINTER01", "Link", "9100:127.0.0.1"));
+    ASSERT_TRUE(profile::writeString(file, "Printer01", "NAME", "Line 3 - left"));
+    ASSERT_TRUE(profile::writeString(file, "Printer01", "Empty", ""));
+    ASSERT_TRUE(profile::writeString(file, "Printer02", "Padded", "  inner blanks  kept  "));
+    ASSERT_TRUE(profile::deleteKey(file, "Printer02", "Name"));
+    ASSERT_TRUE(profile::writeString(file, "Printer03", "Name", "Line 5"));
+    ASSERT_TRUE(profile::deleteSection(file, "Printer03"));
+    ASSERT_TRUE(profile::writeString(file, "Last", "Key", "x=y; not a comment"));
+
+    const std::string ours = readWithProfile(file);
+    EXPECT_EQ(ours, "AllSettings|language|Language2\n"
+                    "AllSettings|folder|/home/user/My Formats\n"
+                    "Printer01|name|Line 3 - left\n"
+                    "Printer01|link|9100:127.0.0.1\n"
+                    "Printer01|empty|\n"
+                    "Printer02|padded|inner blanks  kept\n"
+                    "Last|key|x=y; not a comment\n");
+    EXPECT_EQ(readWithConfigParser(dir, file), ours) << readFile(file);
 }
 
 } // namespace
