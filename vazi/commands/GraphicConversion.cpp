@@ -172,6 +172,14 @@ int BMP_TO_TVLCommandFile(const std::string& source, const std::string& destinat
         showFailure(error, source, destination);
         return 0;
     }
+    // Creating a destination that is the source itself would empty the bitmap before its rows
+    // are read: refused like any destination that cannot be created.
+    struct stat src {}, dst {};
+    if (stat(source.c_str(), &src) == 0 && stat(destination.c_str(), &dst) == 0 && src.st_dev == dst.st_dev &&
+        src.st_ino == dst.st_ino) {
+        showFailure(201, source, destination);
+        return 0;
+    }
     Fd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!out.ok()) {
         showFailure(201, source, destination);

@@ -290,6 +290,20 @@ TEST_F(GraphicConversion, UnwritableDestinationFailsWithError201) {
     EXPECT_EQ(vazi::graphic::LastExportError, 201);
 }
 
+TEST_F(GraphicConversion, ConvertingABitmapOntoItselfIsRefusedAndKeepsTheBitmap) {
+    const std::string bitmap = handBitmap(8, 1, std::string(4, '\0'));
+    writeFile(dir / "self.bmp", bitmap);
+    fs::create_symlink(dir / "self.bmp", dir / "alias.var");
+    for (const char* dest : {"self.bmp", "alias.var"}) {
+        SCOPED_TRACE(dest);
+        EXPECT_EQ(BMP_TO_TVLCommandFile((dir / "self.bmp").string(), (dir / dest).string(), 64209), 0);
+        EXPECT_EQ(vazi::graphic::LastExportError, 201);
+        EXPECT_EQ(readFile(dir / "self.bmp"), bitmap);
+    }
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text.rfind("open destination-file error Src:", 0), 0u);
+}
+
 TEST(GlobalGraphicsFile, NamesFollowTheModelAndNumberRule) {
     using vazi::graphic::GlobalGraphicsFileName;
     EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 3), "TV_TV64M_03.LGL");
