@@ -127,4 +127,32 @@ TEST(Printers, TreeKeys) {
         EXPECT_EQ(CollectionPrinterNetwork::BuildAUniqueKeyTree_ExtractPrinterNumber(c.key), c.number) << c.key;
 }
 
+TEST(Printers, ACorruptLinkValueKeepsItsDefaultAndTheListGoesOn) {
+    SettingsTestEnv env;
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    for (const Case& c : std::vector<Case>{{"ClassSerialNumPort", "two"},
+                                           {"ClassSerialSpeed", "fast"},
+                                           {"ClassTcpIpNumPortClient", "9100x"},
+                                           {"GlobTypeCommunication", ""}}) {
+        SaveList({"A", "B", "C"});
+        settingsio::WriteText("CPrnNetwork02", c.key, c.value);
+        CollectionPrinterNetwork list;
+        EXPECT_TRUE(list.LoadValues()) << c.key;
+        ASSERT_EQ(list.Count(), 3) << c.key;
+        const ClassComm& link = list.Item(2).TheComm;
+        EXPECT_EQ(link.GlobTypeCommunication, 1001) << c.key;
+        EXPECT_EQ(link.cCommSerialPort.NumPort, 2) << c.key;
+        EXPECT_EQ(link.cCommSerialPort.Speed, 115200) << c.key;
+        EXPECT_EQ(link.cCommTcpIpPort.NumPortClient, 9100) << c.key;
+        EXPECT_EQ(list.Item(3).stPrinterName, "C") << c.key;
+        // The place of the bad value is noted for the one message of the settings load.
+        const auto failures = settingsio::TakeFailures();
+        ASSERT_EQ(failures.size(), 1u) << c.key;
+        EXPECT_NE(failures[0].find(std::string("CPrnNetwork02/") + c.key), std::string::npos) << failures[0];
+    }
+}
+
 } // namespace
