@@ -3,7 +3,8 @@
 // Conventions of every export:
 //  - plain C names, no C++ symbol is exported;
 //  - integer arguments are 32-bit slots; where a value is documented as 16-bit only the
-//    low half of the slot is read, and 16-bit results come back in the low half, sign-extended;
+//    low half of the slot is read, and 16-bit results come back in the low half of the result
+//    (lengths as unsigned values, result codes and message numbers as they stand);
 //  - texts in are NUL-terminated byte strings (Windows-1252, Windows-1250 for Polish);
 //  - a text result is copied with its NUL into a buffer the caller owns; the caller does not
 //    pass its size, so every text export documents below the most it can ever write
