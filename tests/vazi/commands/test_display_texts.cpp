@@ -222,4 +222,31 @@ TEST(DisplayTexts, TranslatedTablesDifferFromEnglishWhereTheWordsDiffer) {
         }
 }
 
+// Bytes above 127 must be letters of the table's code page: the Polish letters of Windows-1250
+// in the Polish table, the accented letters of Windows-1252 elsewhere. A text typed in UTF-8
+// or in the wrong code page shows up here.
+TEST(DisplayTexts, AccentedLettersAreInTheCodePageOfTheirTable) {
+    const std::string polishLetters =
+        "\xA5\xB9\xC6\xE6\xCA\xEA\xA3\xB3\xD1\xF1\xD3\xF3\x8C\x9C\x8F\x9F\xAF\xBF";
+    bool sawPolishLetter = false;
+    for (const auto& section : kSections) {
+        const bool polish = section == "Polski";
+        for (int id = 0; id < vazi::kDisplayTextCount; ++id) {
+            const std::string text = FirmwareText(section, static_cast<std::uint16_t>(id));
+            for (unsigned char c : text) {
+                if (c < 0x80) continue;
+                if (polish) {
+                    sawPolishLetter = true;
+                    EXPECT_NE(polishLetters.find(static_cast<char>(c)), std::string::npos)
+                        << section << " " << id << " byte " << int(c);
+                } else {
+                    EXPECT_TRUE(c >= 0xC0 && c != 0xD7 && c != 0xF7)
+                        << section << " " << id << " byte " << int(c);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(sawPolishLetter);
+}
+
 } // namespace
