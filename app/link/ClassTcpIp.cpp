@@ -2,6 +2,8 @@
 
 #include "app/core/CSettingsStore.h"
 #include "app/core/CaptionsNumber.h"
+#include "app/core/ErrorMng.h"
+#include "app/link/TcpSocketControl.h"
 #include "platform/CodePage.h"
 
 #include <cstdint>
@@ -150,4 +152,17 @@ void ClassTcpIp::Build_AdressA_B_C_D() {
 std::string ClassTcpIp::Build_FullPort_Adress() {
     Build_FullAdress();
     return platform::toDecimal(NumPortClient) + ":" + Adress;
+}
+
+bool ClassTcpIp::PrepareTcpIpWinsock(TcpSocketControl& control) const {
+    ErrorMng::FailureScope scope;
+    try {
+        control.SetRemotePort(NumPortClient);
+        control.SetRemoteHost(Adress);
+        return true;
+    } catch (const std::exception& e) {
+        ErrorMng::TrapException(e);
+        ErrorMng::ReportError("1800", platform::toDecimal(ErrorMng::Pending().number), "");
+        return false;
+    }
 }

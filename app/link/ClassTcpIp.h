@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class TcpSocketControl;
+
 class ClassTcpIp {
 public:
     std::string Name;          // the link text, rebuilt by GetTcpIpName
@@ -34,6 +36,9 @@ public:
     void Build_FullAdress();
     void Build_AdressA_B_C_D();
     std::string Build_FullPort_Adress();
+    // Points the socket control at this endpoint; a refusal is reported (title 1800) and
+    // answers false.
+    bool PrepareTcpIpWinsock(TcpSocketControl& control) const;
 
     static constexpr const char* kDefaultSection = "ClassTcpIp";
     static constexpr const char* kKeyAdress = "ClassTcpIpAdress";

@@ -2,9 +2,13 @@
 #include "app/core/test_settings_model_env.h"
 #include "app/link/ClassComm.h"
 #include "app/link/ClassGeneralComm.h"
+#include "app/link/ClassTcpIp.h"
+#include "app/link/TcpSocketControl.h"
+#include "app/core/ErrorMng.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -436,6 +440,35 @@ TEST(LinkSettings, InitialiseDevicesMemoryLoadsTheEndpointOfItsTypeFromItsOwnSec
     ClassGeneralComm g;
     EXPECT_EQ(g.InitialiseDevicesMemory(21), 0);
     EXPECT_EQ(g.iTimeOutInSeconds, 21);
+}
+
+// A socket control that records what it is given and can refuse.
+class RecordingSocketControl : public TcpSocketControl {
+public:
+    bool refuse = false;
+    std::vector<std::string> calls;
+    void SetRemotePort(int32_t port) override {
+        if (refuse) throw std::runtime_error("control is connected");
+        calls.push_back("port " + std::to_string(port));
+    }
+    void SetRemoteHost(const std::string& host) override { calls.push_back("host " + host); }
+};
+
+TEST(LinkSettings, TcpEndpointIsPutOntoTheSocketControl) {
+    SettingsTestEnv env;
+    ClassTcpIp endpoint;
+    endpoint.SetValues(9101, "127.0.0.1");
+    RecordingSocketControl control;
+    EXPECT_TRUE(endpoint.PrepareTcpIpWinsock(control));
+    EXPECT_EQ(control.calls, (std::vector<std::string>{"port 9101", "host 127.0.0.1"}));
+    EXPECT_TRUE(env.ui().remarks.empty());
+
+    control.calls.clear();
+    control.refuse = true;
+    EXPECT_FALSE(endpoint.PrepareTcpIpWinsock(control));
+    EXPECT_TRUE(control.calls.empty());
+    ASSERT_EQ(env.ui().remarks.size(), 1u) << "a refusal is reported once";
+    EXPECT_FALSE(ErrorMng::IsFailurePending());
 }
 
 } // namespace
