@@ -146,11 +146,15 @@ int16_t GetLanguageCharset() {
     if (key.empty()) return -1;
     const std::string value = ShellExe::ReadIniString(s.languageFileName, "Charset", key, "");
     if (value.empty()) return -1;
+    // The decimal digits at the start; a number beyond 16 bits is no character set.
+    long long number = 0;
     std::size_t digits = 0;
-    while (digits < value.size() && value[digits] >= '0' && value[digits] <= '9') ++digits;
-    const auto number = platform::parseInteger(value.substr(0, std::min<std::size_t>(digits, 5)));
-    if (!number || *number > 32767) return -1;
-    return static_cast<int16_t>(*number);
+    for (; digits < value.size() && value[digits] >= '0' && value[digits] <= '9'; ++digits) {
+        number = number * 10 + (value[digits] - '0');
+        if (number > 32767) return -1;
+    }
+    if (digits == 0) return -1;
+    return static_cast<int16_t>(number);
 }
 
 void ApplyCharsetToForm(QWidget* window) {

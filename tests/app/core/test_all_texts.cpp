@@ -1,11 +1,19 @@
 #include "CoreTestSupport.h"
 
 #include "app/core/AllTexts.h"
+#include "app/core/FormLanguages.h"
+#include "app/core/QtUi.h"
 #include "platform/Profile.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -144,4 +152,72 @@ TEST(AllTexts, CharsetIsAppliedToEveryControlButThePrinterFont) {
     if (printerFont->font().family() == QLatin1String("HRZ TVL")) {
         EXPECT_EQ(printerFont->property("charset").toInt(), 0);
     }
+}
+
+TEST(AllTexts, CharsetIsTheNumberAtTheStartOfTheValueWithinSixteenBits) {
+    const std::pair<std::string, int> cases[] = {
+        {"238", 238}, {"238 Central European", 238}, {"0", 0}, {"32767", 32767},
+        {"32768", -1}, {"123456", -1}, {"Central", -1},
+    };
+    for (const auto& [value, charset] : cases) {
+        ProgramFolder folder(true, "[AllSettings]\r\nLanguage=Language1\r\n[Language]\r\nLanguage1=English\r\n"
+                                   "[Charset]\r\nLanguage1=" + value + "\r\n[English]\r\n300=Error\r\n");
+        AllTexts::InitLanguage();
+        EXPECT_EQ(AllTexts::LanguageCharset(), charset) << value;
+    }
+}
+
+TEST(LanguageChooser, SameLanguageChangesNothingAnotherIsRecordedAndReloaded) {
+    // Blanks around the selection show whether the file was rewritten.
+    std::string file = coretest::kLanguageFile;
+    file.replace(file.find("Language=Language1"), 18, "Language =  Language1");
+    ProgramFolder folder(true, file);
+    AllTexts::InitLanguage();
+    const std::string before = testsupport::readFile(folder / "Tvl_Lang.ini");
+
+    // The current language chosen again, and a cancelled window: the file stays as it was.
+    folder.ui().languageAnswers = {std::string("English"), std::nullopt};
+    EXPECT_TRUE(Displays::ShowLanguageChooser());
+    EXPECT_TRUE(Displays::ShowLanguageChooser());
+    EXPECT_EQ(testsupport::readFile(folder / "Tvl_Lang.ini"), before);
+    EXPECT_EQ(AllTexts::CurrentLanguageSection(), "English");
+
+    folder.ui().languageAnswers = {std::string("Deutsch")};
+    EXPECT_TRUE(Displays::ShowLanguageChooser());
+    EXPECT_EQ(AllTexts::CurrentLanguageSection(), "Deutsch");
+    EXPECT_EQ(AllTexts::LanguageCharset(), 238);
+    EXPECT_EQ(AllTexts::GetText("300"), "Fehler");
+    EXPECT_EQ(platform::profile::readString(AllTexts::LanguageFileName(), "AllSettings", "Language", ""), "Language2");
+    EXPECT_EQ(folder.ui().prompts.size(), 3u);
+}
+
+TEST(LanguageChooser, WindowListsTheLanguagesAndAnswersTheChoiceOrNothing) {
+    ProgramFolder folder;
+    SetUi(std::make_unique<QtUi>());
+    auto runWith = [](std::function<void(FormLanguages&)> action) {
+        QTimer::singleShot(0, [action] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* form = qobject_cast<FormLanguages*>(w); form && form->isVisible()) {
+                    action(*form);
+                    return;
+                }
+        });
+        return Ui().ChooseLanguage({"English", "Deutsch"}, "English");
+    };
+    const auto chosen = runWith([](FormLanguages& form) {
+        EXPECT_EQ(form.ListLanguages->count(), 2);
+        EXPECT_EQ(form.ListLanguages->currentItem()->text(), "English");
+        EXPECT_EQ(form.CmdYES->text(), "Yes");
+        EXPECT_TRUE(form.ImageCancel->text().isEmpty());
+        form.ListLanguages->setCurrentRow(1);
+        form.CmdYES->click();
+    });
+    EXPECT_EQ(chosen, std::optional<std::string>("Deutsch"));
+    const auto escaped = runWith([](FormLanguages& form) {
+        form.ListLanguages->setCurrentRow(1);
+        QTest::keyClick(&form, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(escaped.has_value());
+    const auto cancelled = runWith([](FormLanguages& form) { form.ImageCancel->click(); });
+    EXPECT_FALSE(cancelled.has_value());
 }
