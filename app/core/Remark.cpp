@@ -33,6 +33,8 @@ Remark::Remark(QWidget* parent) : QDialog(parent) {
     txtPassword = new QLineEdit(FramePassword);
     txtPassword->setObjectName("txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
+    // One "*" for each typed character, whatever the style's own mask character is.
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     auto* frameLayout = new QVBoxLayout(FramePassword);
     frameLayout->addWidget(txtPassword);
 

@@ -20,6 +20,10 @@
 
 using coretest::ProgramFolder;
 
+// The font configuration library keeps a cache for the life of the process that the leak checker
+// of the sanitizer build reports once the windows here have laid out their texts; it is not ours.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 RemarkRequest question(const std::string& password = std::string()) {
@@ -54,6 +58,8 @@ TEST(RemarkBox, PasswordGateKeepsYesDisabledUntilTheExactPassword) {
     box.show();
     EXPECT_FALSE(box.FramePassword->isHidden());
     EXPECT_EQ(box.txtPassword->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(box.txtPassword, "73");
+    EXPECT_EQ(box.txtPassword->displayText(), "**") << "the field shows a star for each character";
     EXPECT_FALSE(box.CmdYES->isEnabled());
     const std::pair<const char*, bool> typed[] = {
         {"7", false}, {"731", false}, {"7319", true}, {"7319 ", false}, {"73190", false}, {"", false},
