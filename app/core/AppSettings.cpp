@@ -32,6 +32,11 @@ bool DeleteSection(const std::string& section) {
 
 SaveBatch::SaveBatch() : store_(Store()), batch_(store_) {}
 
+SaveBatch::~SaveBatch() {
+    if (!batch_.commit())
+        ErrorMng::Trap(ErrorMng::kFailureFile, "The settings store could not be written: " + store_.filePath());
+}
+
 std::string DefaultsFile() { return Software::GetAppPath() + "Brevik_defaults.ini"; }
 
 std::string GetShippedDefault(const std::string& section, const std::string& key, const std::string& defaultValue) {

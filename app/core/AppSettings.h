@@ -16,10 +16,12 @@ bool SaveSetting(const std::string& section, const std::string& key, const std::
 bool DeleteSetting(const std::string& section, const std::string& key);
 bool DeleteSection(const std::string& section);
 
-// Groups the writes of one save into a single file replacement.
+// Groups the writes of one save into a single file replacement. The file is written when the
+// batch ends; a failed write then records a pending failure for the caller's trap.
 class SaveBatch {
 public:
     SaveBatch();
+    ~SaveBatch();
     SaveBatch(const SaveBatch&) = delete;
     SaveBatch& operator=(const SaveBatch&) = delete;
 

@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 using coretest::ProgramFolder;
@@ -255,6 +258,62 @@ TEST(TimeModuleWait, EventsAreServedWhileWaiting) {
     TimeModule::WaitSeconds(0); // ends once the clock moved on
 }
 
+TEST(TimeModuleWait, HourglassOnlyWhenThePointerIsNotKept) {
+    ProgramFolder folder;
+    QWidget window;
+    window.setCursor(Qt::CrossCursor);
+    TimeModule::WaitWithHourglass(0, true, &window);
+    EXPECT_EQ(window.cursor().shape(), Qt::CrossCursor);
+
+    Qt::CursorShape during = Qt::ArrowCursor;
+    QTimer::singleShot(0, [&] { during = window.cursor().shape(); });
+    TimeModule::WaitWithHourglass(0.05, false, &window);
+    EXPECT_EQ(during, Qt::WaitCursor);
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor) << "back to the default pointer";
+    TimeModule::WaitWithHourglass(0, false, nullptr);
+}
+
+// The text matches the pattern: '9' a digit, '?' a digit or nothing, any other character itself.
+bool matchesDigits(const std::string& text, const std::string& pattern) {
+    std::size_t t = 0;
+    for (const char p : pattern) {
+        const bool digit = t < text.size() && text[t] >= '0' && text[t] <= '9';
+        if (p == '9' || p == '?') {
+            if (digit) ++t;
+            else if (p == '9') return false;
+        } else if (t < text.size() && text[t] == p) {
+            ++t;
+        } else {
+            return false;
+        }
+    }
+    return t == text.size();
+}
+
+TEST(TimeModuleDates, TodaysTextsAndTheirParts) {
+    const std::string shortText = TimeModule::GetNowShortText();
+    EXPECT_TRUE(matchesDigits(shortText, "99 99 9999")) << shortText;
+    const std::string longText = TimeModule::GetNowLongText();
+    const auto firstBlank = longText.find(' ');
+    ASSERT_NE(firstBlank, std::string::npos) << longText;
+    EXPECT_TRUE(matchesDigits(longText.substr(0, firstBlank), "9?")) << longText;
+    EXPECT_NE(longText[0], '0') << "the day has no leading zero";
+    const std::string monthName = longText.substr(firstBlank + 1, 3);
+    const std::string months = "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec";
+    EXPECT_NE(months.find(monthName), std::string::npos) << longText;
+    EXPECT_TRUE(matchesDigits(longText.substr(firstBlank + 4), " 9999, 99:99")) << longText;
+
+    int16_t day = 0;
+    int16_t month = 0;
+    int16_t year = 0;
+    EXPECT_TRUE(TimeModule::SplitDate("07 03 2024", day, month, year));
+    EXPECT_EQ(day, 7);
+    EXPECT_EQ(month, 3);
+    EXPECT_EQ(year, 2024);
+    EXPECT_TRUE(TimeModule::SplitDate(shortText, day, month, year));
+    EXPECT_EQ(std::to_string(year), shortText.substr(6));
+}
+
 TEST(StatusBar, OnShowsTheTextOffEmptiesTheFirstPanel) {
     ProgramFolder folder;
     SetUi(std::make_unique<QtUi>());
@@ -306,4 +365,28 @@ TEST(WindowPlacement, NothingStoredLeavesTheWindowAndARoundTripRestoresIt) {
     Displays::LoadFormPlacement(&third, "PlacementTest", false);
     EXPECT_EQ(third.pos(), QPoint(40, 8));
     AppSettings::DeleteSection("PlacementTest");
+}
+
+TEST(WindowPlacement, AFailedSaveIsLeftPendingForTheCallersTrap) {
+    ProgramFolder folder;
+    ASSERT_TRUE(AppSettings::SaveSetting("PlacementFailure", "Present", "1"));
+    const std::string file = AppSettings::Store().filePath();
+    const std::string before = testsupport::readFile(file);
+    QWidget window;
+    window.setGeometry(40, 50, 300, 200);
+    // A file-size limit makes the store's file impossible to write, as a full disk would.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    limited.rlim_cur = before.size() + 20;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    Displays::SaveFormPlacement(&window, std::string(400, 'W'));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(ErrorMng::IsFailurePending());
+    EXPECT_EQ(testsupport::readFile(file), before);
+    ErrorMng::ClearPendingFailure();
+    AppSettings::DeleteSection("PlacementFailure");
 }
