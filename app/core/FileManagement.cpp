@@ -58,6 +58,12 @@ void writeTextLine(const std::string& fullName, const std::string& text, int fla
     }
 }
 
+// A folder opens for reading on this system, but it is no file to read.
+bool isFolder(const std::string& name) {
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string dateText(std::time_t when) {
     std::tm t{};
     localtime_r(&when, &t);
@@ -158,9 +164,10 @@ bool CreateEmptyFile(const std::string& fullName) {
 bool ReadWholeFile(const std::string& fullName, std::string& text) {
     text.clear();
     if (fullName.empty()) return false;
+    errno = 0;
     std::ifstream in(fullName, std::ios::binary);
-    if (!in) {
-        ErrorMng::TrapErrno(errno ? errno : ENOENT);
+    if (!in || isFolder(fullName)) {
+        ErrorMng::TrapErrno(in ? EISDIR : (errno ? errno : ENOENT));
         ErrorMng::ReportError("400", "", "");
         return false;
     }
@@ -190,9 +197,10 @@ void RewriteTextFile(const std::string& fullName, const std::string& text) {
 }
 
 int64_t GetFileLength(const std::string& fullName) {
-    const int fd = ::open(fullName.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool folder = isFolder(fullName);
+    const int fd = folder ? -1 : ::open(fullName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        ErrorMng::TrapErrno(errno);
+        ErrorMng::TrapErrno(folder ? EISDIR : errno);
         ErrorMng::ReportError("400", "", "");
         return 0;
     }

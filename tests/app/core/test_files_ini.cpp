@@ -96,6 +96,14 @@ TEST(TextFiles, FailuresAreReportedWithTheirTexts) {
     EXPECT_EQ(folder.ui().remarks[2].line2.rfind("Cannot open (", 0), 0u);
     EXPECT_FALSE(FileManagement::ReadWholeFile("", text));
     EXPECT_EQ(FileManagement::GetFileLength(missing), 0);
+    ASSERT_EQ(folder.ui().remarks.size(), 4u);
+
+    // A folder is no text file: it does not open for reading and has no length.
+    EXPECT_FALSE(FileManagement::ReadWholeFile(folder.path(), text));
+    EXPECT_FALSE(FileManagement::ReadFileUpToMarker(folder.path(), "\n", text));
+    EXPECT_EQ(FileManagement::GetFileLength(folder.path()), 0);
+    ASSERT_EQ(folder.ui().remarks.size(), 7u);
+    for (std::size_t i = 4; i < 7; ++i) EXPECT_EQ(folder.ui().remarks[i].line2.rfind("Cannot open (", 0), 0u) << i;
     EXPECT_FALSE(FileManagement::CreateEmptyFile(missing));
 
     // A write that runs out of room is reported as a write failure.
