@@ -40,7 +40,11 @@ void LinkWithLabelProgram(const std::string& menuText) {
         ErrorMng::ShowRemarkMessage(AllTexts::GetText("300"), AllTexts::GetText("2570"));
         return;
     }
-    ShellExe::WriteIniString(csIni, "tools", freeKey, menuText + " ...," + title + ".exe");
+    if (!ShellExe::WriteIniString(csIni, "tools", freeKey, menuText + " ...," + title + ".exe")) {
+        // Never say "registered" when the entry is not in the file.
+        ErrorMng::ShowRemarkMessage(AllTexts::GetText("300"), AllTexts::GetText("401") + "\r\n" + csIni);
+        return;
+    }
     ErrorMng::ShowRemarkMessage(AllTexts::GetText("510"), AllTexts::GetText("509"));
 }
 

@@ -78,13 +78,13 @@ int16_t ReadIniInteger(const std::string& iniFile, const std::string& section, c
     return static_cast<int16_t>(value);
 }
 
-void WriteIniString(const std::string& iniFile, const std::string& section, const std::string& key,
+bool WriteIniString(const std::string& iniFile, const std::string& section, const std::string& key,
                     const std::string& value) {
     if (!FileExistsRaw(iniFile)) {
         ErrorMng::ShowRemarkMessage(AllTexts::GetText("300"), AllTexts::GetText("406") + iniFile);
-        return;
+        return false;
     }
-    platform::profile::writeString(iniFile, section, key, value);
+    return platform::profile::writeString(iniFile, section, key, value);
 }
 
 std::string BrowseFolderDialog(QWidget* owner, const std::string& title, const std::string& startFolder) {

@@ -23,8 +23,9 @@ std::string ReadIniSection(const std::string& iniFile, const std::string& sectio
 // (pending failure set, the default returned).
 int16_t ReadIniInteger(const std::string& iniFile, const std::string& section, const std::string& key,
                        int32_t defaultValue);
-// Writes only into an existing file; a missing file gives a box (300 / 406 + name).
-void WriteIniString(const std::string& iniFile, const std::string& section, const std::string& key,
+// Writes only into an existing file; a missing file gives a box (300 / 406 + name). False when
+// nothing was written (missing file, or the file could not be written).
+bool WriteIniString(const std::string& iniFile, const std::string& section, const std::string& key,
                     const std::string& value);
 
 std::string BrowseFolderDialog(QWidget* owner, const std::string& title, const std::string& startFolder);

@@ -1,5 +1,6 @@
 #include "CoreTestSupport.h"
 
+#include "app/core/AppSettings.h"
 #include "app/core/Codesoft.h"
 #include "app/core/LibraryBinder.h"
 #include "app/core/Software.h"
@@ -7,6 +8,9 @@
 
 #include <QLabel>
 #include <QWidget>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,28 @@ TEST(LabelProgramRegistration, AllKeysTakenWritesNothingAndSaysSo) {
     EXPECT_EQ(folder.ui().remarks[0].line2, "No free entry");
 }
 
+TEST(LabelProgramRegistration, AWriteThatFailsIsReportedNotAnnouncedAsDone) {
+    ProgramFolder folder(true, withRegistrationTexts());
+    Software::SetApplicationTitle("Brevik");
+    const std::string before = "[tools]\r\n2=Other ...,other.exe\r\n";
+    testsupport::writeFile(folder / "cs.ini", before);
+    // A file-size limit stops the new file half-way, as a full disk would.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    limited.rlim_cur = before.size();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    Codesoft::LinkWithLabelProgram("Brevik");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(testsupport::readFile(folder / "cs.ini"), before);
+    ASSERT_EQ(folder.ui().remarks.size(), 1u);
+    EXPECT_EQ(folder.ui().remarks[0].line1, "Error");
+    EXPECT_EQ(folder.ui().remarks[0].line2, "Cannot write\r\n" + folder.path() + "cs.ini");
+}
+
 TEST(LabelProgramRegistration, MissingSettingsFileIsReportedAndNotCreated) {
     ProgramFolder folder(true, withRegistrationTexts());
     Codesoft::LinkWithLabelProgram("Brevik");
@@ -121,6 +147,8 @@ TEST(ProgramIdentity, BrevikIniComesBeforeSoftwareIni) {
     EXPECT_EQ(Software::ApplicationTitle(), "FromBrevik");
     EXPECT_EQ(Software::WindowTitleBase(), "FromBrevik");
     EXPECT_EQ(Displays::BuildWindowTitle("A", "B"), "FromBrevik" + std::string(18, ' ') + "A,B");
+    // The settings are kept under the title.
+    EXPECT_EQ(fs::path(AppSettings::Store().filePath()).parent_path().filename(), "FromBrevik");
 }
 
 TEST(ProgramIdentity, OtherExecutableNameUsesItsOwnFileAndSection) {
