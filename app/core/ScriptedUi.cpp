@@ -65,8 +65,9 @@ void ScriptedUi::SetStatusText(QStatusBar*, bool on, const std::string& text) {
     statusTexts.push_back(on ? "ON:" + text : "OFF:");
 }
 
-std::string ScriptedUi::ChooseFolder(QWidget*, const std::string& title, const std::string&) {
+std::string ScriptedUi::ChooseFolder(QWidget*, const std::string& title, const std::string& startFolder) {
     prompts.push_back(title);
+    folderStarts.push_back(startFolder);
     return takeFront(folderAnswers, std::string());
 }
 

@@ -64,5 +64,6 @@ public:
     std::vector<RemarkRequest> remarks;
     std::vector<std::string> statusTexts; // "ON:<text>" / "OFF:"
     std::vector<std::string> prompts;     // titles of text prompts and choosers
+    std::vector<std::string> folderStarts; // the folder each folder chooser opened on
     std::vector<std::shared_ptr<ScriptedWaitingState>> waitingWindows; // every window created
 };

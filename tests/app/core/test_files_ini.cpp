@@ -221,4 +221,8 @@ TEST(FolderChooser, StartsOnTheFolderWithoutItsTrailingSlash) {
     EXPECT_EQ(FileManagement::BrowseForDirectory(nullptr, "Pick", "/data/"), "/chosen");
     EXPECT_EQ(FileManagement::BrowseForDirectory(nullptr, "Pick", "/data/"), "");
     EXPECT_EQ(folder.ui().prompts.size(), 2u);
+    EXPECT_EQ(FileManagement::BrowseForDirectory(nullptr, "Pick", "/data"), "");
+    EXPECT_EQ(FileManagement::BrowseForDirectory(nullptr, "Pick", "/"), "");
+    EXPECT_EQ(folder.ui().folderStarts, (std::vector<std::string>{"/data", "/data", "/data", "/"}))
+        << "one trailing slash is dropped; the root stays the root";
 }
