@@ -93,3 +93,33 @@ TEST(TextFunctions, LetterAndDigitTests) {
     EXPECT_EQ(FindFirstLetterOrDigit("\x01\x02 -A"), 5u);
     EXPECT_EQ(FindFirstLetterOrDigit("--"), 0u);
 }
+
+TEST(TextFunctions, ExtractBetweenBackwardTakesTheLastStartMarker) {
+    struct Case {
+        const char* end;
+        std::size_t position;
+        const char* text;
+        bool found;
+        const char* value;
+        std::size_t newPosition;
+    };
+    const Case cases[] = {
+        // The position is not used backward; the value ends at the end marker after it.
+        {"]", 0, "[a][bc]", true, "bc", 8},
+        {"]", 99, "[a][bc]", true, "bc", 8},
+        // Without an end marker the value runs to the end and the position is the marker's place.
+        {"", 1, "[a][bc", true, "bc", 4},
+        // No end marker after it: to the end, position past the text by the marker's length.
+        {"]", 1, "[a][bc", true, "bc", 7},
+        // The last start marker on the last character finds nothing.
+        {"]", 5, "[a][", false, "", 5},
+        {"]", 5, "abc", false, "", 5},
+    };
+    for (const auto& c : cases) {
+        std::size_t position = c.position;
+        std::string value = "old";
+        EXPECT_EQ(ExtractBetween("[", c.end, position, c.text, value, true), c.found) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(position, c.newPosition) << c.text;
+    }
+}
