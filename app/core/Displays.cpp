@@ -150,7 +150,13 @@ bool ShowLanguageChooser() {
 std::string ConfirmationPassword() {
     const std::string stored = AppSettings::GetSetting(kPasswordSection, kConfirmationKey, "");
     if (!stored.empty()) {
-        if (!platform::secrets::isEnciphered(stored)) return stored;
+        if (!platform::secrets::isEnciphered(stored)) {
+            // A value put there in clear is enciphered from now on; should that fail, the
+            // question is still asked.
+            ErrorMng::FailureScope scope;
+            SetConfirmationPassword(stored);
+            return stored;
+        }
         // A value that can no longer be deciphered (lost key) leaves no password: nothing can
         // then be confirmed, rather than anything.
         return platform::secrets::decipher(stored).value_or(std::string());

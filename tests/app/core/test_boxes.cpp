@@ -178,6 +178,15 @@ TEST(Displays, EmptyPasswordAsksForTheConfirmationPassword) {
     EXPECT_FALSE(Displays::AskYesNoWithPassword("Repair?", "", ""));
     EXPECT_EQ(folder.ui().remarks.back().password, "555111");
 
+    // A value found in clear is asked and kept enciphered from then on.
+    ASSERT_TRUE(AppSettings::SaveSetting("Passwords", "RepairConfirmation", "424242"));
+    folder.ui().remarkAnswers = {{ScriptedUi::RemarkAnswer::Yes, "424242"}};
+    EXPECT_TRUE(Displays::AskYesNoWithPassword("Repair?", "", ""));
+    const std::string rewritten = AppSettings::GetSetting("Passwords", "RepairConfirmation");
+    EXPECT_TRUE(platform::secrets::isEnciphered(rewritten));
+    EXPECT_EQ(platform::secrets::decipher(rewritten), std::optional<std::string>("424242"));
+    ASSERT_TRUE(Displays::SetConfirmationPassword("555111"));
+
     // With the key lost the question cannot be confirmed at all, never without a password.
     std::filesystem::remove(platform::secrets::keyFilePath());
     folder.ui().remarkAnswers = {{ScriptedUi::RemarkAnswer::Yes, ""}};
