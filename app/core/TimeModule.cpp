@@ -26,11 +26,10 @@ std::string twoDigits(int v) { return (v < 10 ? "0" : "") + platform::toDecimal(
 } // namespace
 
 void Yield() {
-    if (QCoreApplication::instance()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // A short pause keeps a long wait from holding a whole processor core; events that come in
+    // meanwhile are taken at the next call.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void WaitSeconds(double seconds) {
