@@ -1,5 +1,6 @@
 // One builder per printer command, each under every kind of network address.
 #include "vazi/commands/SingleCommands.h"
+#include "vazi/CommandCases.h"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +16,7 @@ namespace sc = vazi::SingleCommands;
 
 namespace {
 
-const std::string kCrLf = "\r\n";
-const std::string kEsc = "\x1b";
-
-std::string Blanks(std::size_t n) {
-    return std::string(n, ' ');
-}
-
-struct NetworkPair {
-    bool flag;
-    std::uint16_t number;
-    std::string frame;
-    const char* label;
-};
-
-const std::vector<NetworkPair>& Pairs() {
-    static const std::vector<NetworkPair> pairs = {
-        {false, 5, kEsc + "0", "flag0_5"},    {true, 0, kEsc + "0", "flag1_0"},
-        {true, 7, kEsc + "07,0", "flag1_7"},  {true, 99, kEsc + "99,0", "flag1_99"},
-        {true, 100, kEsc + "0", "flag1_100"}, {true, 65535, kEsc + "0", "flag1_65535"},
-    };
-    return pairs;
-}
+using namespace command_cases;
 
 using Builder = std::function<std::optional<std::string>(bool, std::uint16_t)>;
 
@@ -51,8 +31,6 @@ struct SingleCase {
     std::string body;              // bytes after the frame
     bool refusedOnNetwork = false; // refused whenever the network flag is set
 };
-
-const std::string kLong20 = "ABCDEFGHIJKLMNOPQRST";
 
 const std::vector<SingleCase>& Cases() {
     using B = bool;
@@ -182,7 +160,7 @@ class SingleCommand : public ::testing::TestWithParam<std::tuple<std::size_t, st
 
 TEST_P(SingleCommand, BuildsFrameThenItsBytes) {
     const SingleCase& c = Cases()[std::get<0>(GetParam())];
-    const NetworkPair& pair = Pairs()[std::get<1>(GetParam())];
+    const NetworkPair& pair = NetworkPairs()[std::get<1>(GetParam())];
     const std::optional<std::string> command = c.build(pair.flag, pair.number);
     if (c.refusedOnNetwork && pair.flag) {
         EXPECT_FALSE(command.has_value());
@@ -194,10 +172,10 @@ TEST_P(SingleCommand, BuildsFrameThenItsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Builders, SingleCommand,
                          ::testing::Combine(::testing::Range<std::size_t>(0, Cases().size()),
-                                            ::testing::Range<std::size_t>(0, Pairs().size())),
+                                            ::testing::Range<std::size_t>(0, NetworkPairs().size())),
                          [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
                              return std::string(Cases()[std::get<0>(info.param)].label) + "_" +
-                                    Pairs()[std::get<1>(info.param)].label;
+                                    NetworkPairs()[std::get<1>(info.param)].label;
                          });
 
 TEST(SingleCommands, FontDownloadRefusesHeightsAboveTwoDigits) {

@@ -1,6 +1,7 @@
 // The command builders and status exports as the main program sees them: through the C
 // interface of the shared library, into buffers whose size the library is not told.
 #include "vazi/exports/Vazi_TVL.h"
+#include "vazi/CommandCases.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,9 @@
 
 namespace {
 
-const std::string kCrLf = "\r\n";
-const std::string kEsc = "\x1b";
-constexpr char kCanary = static_cast<char>(0xA5);
+using namespace command_cases;
 
-std::string Blanks(std::size_t n) {
-    return std::string(n, ' ');
-}
+constexpr char kCanary = static_cast<char>(0xA5);
 
 // A buffer far larger than any result, filled with a canary so that any byte written past
 // the result's NUL shows.
@@ -67,7 +64,6 @@ struct ExportCase {
 };
 
 const std::string kLong5000(5000, 'x');
-const std::string kLong20 = "ABCDEFGHIJKLMNOPQRST";
 
 const std::vector<ExportCase>& Cases() {
     static const std::vector<ExportCase> cases = {
@@ -357,102 +353,43 @@ struct AddressCase {
     const char* label;
 };
 
+// The core's network pairs, and values only a C caller can pass: any non-zero flag means
+// "network", and only the low half of each value counts.
 const std::vector<AddressCase>& Addresses() {
-    static const std::vector<AddressCase> addresses = {
-        {0, 5, kEsc + "0", "flag0_5"},          {1, 0, kEsc + "0", "flag1_0"},
-        {1, 7, kEsc + "07,0", "flag1_7"},       {1, 99, kEsc + "99,0", "flag1_99"},
-        {1, 100, kEsc + "0", "flag1_100"},      {1, 65535, kEsc + "0", "flag1_65535"},
-        {-1, 42, kEsc + "42,0", "flagTrue_42"}, {0x10000, 7, kEsc + "0", "flagLowHalf0_7"},
-    };
+    static const std::vector<AddressCase> addresses = [] {
+        std::vector<AddressCase> all;
+        for (const NetworkPair& pair : NetworkPairs())
+            all.push_back({pair.flag ? 1 : 0, pair.number, pair.frame, pair.label});
+        all.push_back({-1, 42, kEsc + "42,0", "flagTrue_42"});
+        all.push_back({0x10000, 7, kEsc + "0", "flagLowHalf0_7"});
+        return all;
+    }();
     return addresses;
-}
-
-struct NumberedRow {
-    int32_t command;
-    const char* parameter;
-    std::string body; // the bytes after the frame
-};
-
-const std::vector<NumberedRow>& NumberedRows() {
-    static const std::vector<NumberedRow> rows = {
-        {1, "", "CIPROG" + kCrLf},
-        {2, "", "CINEW" + kCrLf},
-        {3, "", "CINIT" + kCrLf},
-        {4, "", "GP" + kCrLf},
-        {5, "", "ZS" + kCrLf},
-        {6, "", "ZM" + kCrLf},
-        {7, "", "Z" + kCrLf},
-        {8, "", "DZ" + kCrLf},
-        {9, "", "ZZ" + kCrLf},
-        {10, "1234567", "Q999999" + kCrLf},
-        {10, "-5", "Q-000005" + kCrLf},
-        {11, "", "K" + kCrLf},
-        {12, "", "CC" + kCrLf},
-        {13, "", "ZA" + kCrLf},
-        {14, "", "A"},
-        {14, "ARIAL", "AARIAL" + Blanks(10)},
-        {15, "", "ZF" + kCrLf},
-        {16, "P", "\x10P" + kCrLf},
-        {17, "LOGO", "DV" + kCrLf},
-        {18, "LOGO", "DVLOGO" + kCrLf},
-        {19, "ARIAL", "DAARIAL" + kCrLf},
-        {20, "FMT", "DFFMT" + kCrLf},
-        {21, "P", "\x15P" + kCrLf},
-        {22, "", "ZN" + kCrLf},
-        {23, "", "ZT" + kCrLf},
-        {24, "", "ZI" + kCrLf},
-        {25, "", "\x19" + kCrLf},
-        {26, "", "DZ" + kCrLf},
-        {27, "", "ZQ" + kCrLf},
-        {28, "", "ZF" + Blanks(15) + kCrLf},
-        {29, "", "Z9" + kCrLf},
-        {30, "", "ZH" + kCrLf},
-        {31, "ARIAL", "ZAARIAL" + kCrLf},
-        {32, "LOGO", "ZVLOGO" + kCrLf},
-        {33, "abc", "Vabc"},
-        {34, "abc", "GVabc"},
-        {35, "x", ""},
-        {36, "FMT", "SFMT" + Blanks(12) + kCrLf},
-        {37, "", "ZY" + kCrLf},
-        {38, "SPEED 150", "XPSPEED 150" + kCrLf},
-        {39, "SYSPPM 30", "XSYSSYSPPM 30" + kCrLf},
-        {40, "", "(" + kCrLf},
-        {41, "P", ")P" + kCrLf},
-        {42, "LOGO,1234", "HLOGO" + Blanks(11) + "9001234" + kCrLf + kEsc},
-        {42, "LOGO,", "HLOGO" + Blanks(11) + "9"},
-        {43, "ABCDEFGHIJKL,1", "EABCDEFGHIJ A1" + Blanks(14) + kCrLf},
-        {43, "NAME,", "ENAME" + Blanks(6) + "A"},
-        {44, "abc", "Y0abc"},
-        {45, "-5", "GQ-000005" + kCrLf},
-        {70, "P", "FP" + kCrLf},
-        {321, "P", "AP" + kCrLf},
-    };
-    return rows;
 }
 
 class NumberedCommandExport : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {};
 
 TEST_P(NumberedCommandExport, WritesFrameRowNulAndNothingMore) {
-    const NumberedRow& row = NumberedRows()[std::get<0>(GetParam())];
+    const NumberedCase& row = NumberedCases()[std::get<0>(GetParam())];
     const AddressCase& address = Addresses()[std::get<1>(GetParam())];
     GuardedBuffer buffer;
     const int32_t length =
-        TVL_CMD_GetOneCommand(address.flag, address.number, row.command, row.parameter, buffer.data());
+        TVL_CMD_GetOneCommand(address.flag, address.number, row.command, row.parameter.c_str(), buffer.data());
     EXPECT_TRUE(buffer.Holds(length, address.frame + row.body));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryNumber, NumberedCommandExport,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, NumberedRows().size()),
+                         ::testing::Combine(::testing::Range<std::size_t>(0, NumberedCases().size()),
                                             ::testing::Range<std::size_t>(0, Addresses().size())),
                          [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
                              const std::size_t index = std::get<0>(info.param);
-                             return "cmd" + std::to_string(NumberedRows()[index].command) + "_row" +
+                             return "cmd" + std::to_string(NumberedCases()[index].command) + "_row" +
                                     std::to_string(index) + "_" + Addresses()[std::get<1>(info.param)].label;
                          });
 
 TEST(NumberedCommandExportTable, RowsCoverEveryNumberOneToFortyFive) {
     std::set<int32_t> seen;
-    for (const NumberedRow& row : NumberedRows())
+    for (const NumberedCase& row : NumberedCases())
         seen.insert(row.command);
     for (int32_t n = 1; n <= 45; ++n)
         EXPECT_TRUE(seen.count(n)) << "no row for command " << n;
