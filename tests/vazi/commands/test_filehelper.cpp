@@ -3,7 +3,7 @@
 #include "vazi/commands/FileHelper.h"
 
 #include "support/TempDir.h"
-#include "test_messagebox_script.h"
+#include "test_scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,8 @@
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
-using testboxes::InFolder;
 using testboxes::ScriptedBoxes;
 using testsupport::readFile;
-using testsupport::TempDir;
 using testsupport::writeFile;
 using vazi::FileHelper;
 using vazi::LastPreviewError;
@@ -26,13 +24,7 @@ namespace {
 
 constexpr std::int32_t Y = vazi::kAnswerYes, N = vazi::kAnswerNo, C = vazi::kAnswerCancel;
 
-class FileHelperTest : public ::testing::Test {
-  protected:
-    void SetUp() override { LastPreviewError = 1000; }
-    TempDir dir;
-    InFolder here{dir.str()};
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-};
+using FileHelperTest = testboxes::ScratchFolderTest;
 
 struct OverwriteCase {
     const char* name;

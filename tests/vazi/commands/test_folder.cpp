@@ -3,7 +3,7 @@
 #include "vazi/commands/FolderUtilities.h"
 
 #include "support/TempDir.h"
-#include "test_messagebox_script.h"
+#include "test_scratch_folder.h"
 #include "vazi/commands/FileHelper.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using testboxes::InFolder;
 using testboxes::ScriptedBoxes;
 using testsupport::readFile;
 using testsupport::TempDir;
@@ -25,18 +24,15 @@ namespace {
 
 constexpr std::int32_t Y = vazi::kAnswerYes, N = vazi::kAnswerNo, C = vazi::kAnswerCancel;
 
-class FolderTest : public ::testing::Test {
+class FolderTest : public testboxes::ScratchFolderTest {
   protected:
     void SetUp() override {
-        LastPreviewError = 1000;
+        ScratchFolderTest::SetUp();
         fs::create_directories(outside / "dir");
         writeFile(outside / "file.txt", "outside file");
         writeFile(outside / "dir" / "inner.txt", "outside inner");
     }
-    TempDir dir;
     TempDir outside;
-    InFolder here{dir.str()};
-    std::string path(const std::string& name) const { return (dir / name).string(); }
 
     void expectOutsideUntouched() {
         EXPECT_EQ(readFile(outside / "file.txt"), "outside file");
