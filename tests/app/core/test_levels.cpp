@@ -2,6 +2,7 @@
 // unreadable passwords, and tree keys.
 #include "app/core/CSettings.h"
 #include "platform/Secrets.h"
+#include "test_loaded_settings.h"
 #include "test_settings_model_env.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,6 @@
 #include <filesystem>
 
 namespace {
-
-std::unique_ptr<CSettings> Loaded() {
-    auto s = std::make_unique<CSettings>();
-    s->Initialize_Allocation();
-    EXPECT_TRUE(s->LoadIinitValues());
-    return s;
-}
 
 TEST(Levels, AnEmptyStoreGivesTheFactoryLevels) {
     SettingsTestEnv env;

@@ -2,6 +2,7 @@
 #include "app/core/CSettings.h"
 #include "app/core/frmLogin.h"
 #include "app/core/frmLoginChange.h"
+#include "test_loaded_settings.h"
 #include "test_settings_model_env.h"
 
 #include <QApplication>
@@ -47,14 +48,8 @@ struct LoginCase {
     int16_t level;
 };
 
-class LoginFlow : public ::testing::Test {
+class LoginFlow : public LoadedSettingsTest {
 protected:
-    SettingsTestEnv env;
-    CSettings settings;
-    void SetUp() override {
-        settings.Initialize_Allocation();
-        ASSERT_TRUE(settings.LoadIinitValues());
-    }
     void Run(const LoginCase& c) {
         env.prompter().loginAnswers.assign(c.typed.begin(), c.typed.end());
         env.prompter().loginWindowsShown = 0;

@@ -1,6 +1,7 @@
 // Rights: the factory table of every level, the rights test, and rights through the store.
 #include "app/core/AllObjects.h"
 #include "app/core/CSettings.h"
+#include "test_loaded_settings.h"
 #include "test_settings_model_env.h"
 
 #include <gtest/gtest.h>
@@ -73,15 +74,7 @@ const std::vector<ExpectedRight> kExpected = {
     {"SettingsDirectories", "Directories", "YYYY"},
 };
 
-class Rights : public ::testing::Test {
-protected:
-    SettingsTestEnv env;
-    CSettings settings;
-    void SetUp() override {
-        settings.Initialize_Allocation();
-        ASSERT_TRUE(settings.LoadIinitValues());
-    }
-};
+using Rights = LoadedSettingsTest;
 
 TEST_F(Rights, TheTableHoldsFiftyFiveDistinctKeys) {
     const auto keys = AllObjects::AllRightKeys();

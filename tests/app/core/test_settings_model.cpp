@@ -1,6 +1,7 @@
 // The settings model: defaults of an empty store, a full round trip through the store, one
 // corrupt value, the backup reminder, languages and working folders.
 #include "app/core/CSettings.h"
+#include "test_loaded_settings.h"
 #include "test_settings_model_env.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,6 @@
 extern char** environ;
 
 namespace {
-
-std::unique_ptr<CSettings> Loaded() {
-    auto s = std::make_unique<CSettings>();
-    s->Initialize_Allocation();
-    EXPECT_TRUE(s->LoadIinitValues());
-    return s;
-}
 
 // Every value the model keeps, as texts, to compare two objects.
 std::map<std::string, std::string> Dump(CSettings& s) {
