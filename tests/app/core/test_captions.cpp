@@ -7,13 +7,14 @@
 
 namespace {
 
-struct KeyCase {
+// One tree caption of a setting or of a level right.
+struct CaptionCase {
     std::string key, value, second;
     std::string english, french; // the caption built
     std::string readBack;        // what reading the caption back gives
 };
 
-const std::vector<KeyCase> kKeyCases = {
+const std::vector<CaptionCase> kKeyCases = {
     {"CommData", "8", "", "Data bits: 8", "Bits de donnees: 8", "8"},
     {"LevelName", "Night", "", "Name: Night", "Nom du niveau: Night", "Night"},
     {"NetworkConnectionSpeed", "9600", "", "Speed: 9600", "Vitesse: 9600", "9600"},
@@ -33,13 +34,7 @@ const std::vector<KeyCase> kKeyCases = {
     {"XP_SPEED", "12", "", ": 12", ": 12", "12"},
 };
 
-struct LevelCase {
-    std::string key, value, second;
-    std::string english, french;
-    std::string readBack;
-};
-
-const std::vector<LevelCase> kLevelCases = {
+const std::vector<CaptionCase> kLevelCases = {
     {"[Level02][DataFonts]", "YYY", "", "Fonts: Yes", "Polices: Oui, accorde", "YYY"},
     {"[Level02][DataFonts]", "NNN", "", "Fonts: No", "Polices: Non, refuse", "NNN"},
     {"[Level03][DataFormatsPreview]", "YYY", "", "Preview: Yes", "Apercu avant impression: Oui, accorde", "YYY"},
