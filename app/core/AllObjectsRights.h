@@ -29,15 +29,13 @@ template <class Set> void SetDefaults(Set& set, const std::vector<RightEntry<Set
 // Each key on its own: a failing one is noted and the next is handled.
 template <class Set> void Save(const Set& set, const std::vector<RightEntry<Set>>& table, const std::string& section) {
     for (const auto& r : table)
-        settingsio::Trap(section + "/" + r.storeKey,
-                         [&] { settingsio::WriteText(section, r.storeKey, set.*(r.member)); });
+        settingsio::Save(section, r.storeKey, set.*(r.member));
 }
 
 // A missing key leaves the member as it is.
 template <class Set> void Load(Set& set, const std::vector<RightEntry<Set>>& table, const std::string& section) {
     for (const auto& r : table)
-        settingsio::Trap(section + "/" + r.storeKey,
-                         [&] { set.*(r.member) = settingsio::ReadText(section, r.storeKey, set.*(r.member)); });
+        settingsio::Load(section, r.storeKey, set.*(r.member));
 }
 
 } // namespace rightsio

@@ -47,9 +47,8 @@ void CPrinterNetwork::CopyAllData(CPrinterNetwork& pcPrinterNetworkDest) const {
 
 void CPrinterNetwork::SaveValues(int32_t lIndexPrinter) {
     const std::string s = GetPrinterSectionName(lIndexPrinter);
-    settingsio::Trap(s + "/iDocumentNumber",
-                     [&] { settingsio::WriteText(s, "iDocumentNumber", platform::toDecimal(iDocumentNumber)); });
-    settingsio::Trap(s + "/stPrinterName", [&] { settingsio::WriteText(s, "stPrinterName", stPrinterName); });
+    settingsio::SaveNumber(s, "iDocumentNumber", iDocumentNumber);
+    settingsio::Save(s, "stPrinterName", stPrinterName);
     TheComm.SaveValues(s);
 }
 
@@ -57,9 +56,7 @@ bool CPrinterNetwork::LoadValues(int32_t lIndexPrinter) {
     SetDefaultValues(static_cast<int16_t>(lIndexPrinter));
     const std::string s = GetPrinterSectionName(lIndexPrinter);
     if (!TheComm.LoadValues(s)) return false;
-    settingsio::Trap(s + "/stPrinterModel",
-                     [&] { stPrinterModel = settingsio::ReadText(s, "stPrinterModel", stPrinterModel); });
-    settingsio::Trap(s + "/stPrinterName",
-                     [&] { stPrinterName = settingsio::ReadText(s, "stPrinterName", stPrinterName); });
+    settingsio::Load(s, "stPrinterModel", stPrinterModel);
+    settingsio::Load(s, "stPrinterName", stPrinterName);
     return true;
 }

@@ -33,8 +33,7 @@ void WriteOneValue(const CSettings& s, const std::string& name) {
     else if (name == "stBackgroundPresent") value = platform::toDecimal(s.stBackgroundPresent);
     else if (name == "stImportExportFullDirectory") value = s.stImportExportFullDirectory;
     else return;
-    settingsio::Trap(std::string(CSettings::kSection) + "/" + name,
-                     [&] { settingsio::WriteText(CSettings::kSection, name, value); });
+    settingsio::Save(CSettings::kSection, name, value);
 }
 
 } // namespace
@@ -67,21 +66,12 @@ void CSettings::SaveInitValues() {
 bool CSettings::LoadIinitValues() {
     if (!DefaultValues()) return false;
     settingsio::TakeFailures();
-    const auto readText = [&](const char* key, std::string& member) {
-        settingsio::Trap(std::string(kSection) + "/" + key,
-                         [&] { member = settingsio::ReadText(kSection, key, member); });
-    };
-    const auto readInt16 = [&](const char* key, int16_t& member) {
-        settingsio::Trap(std::string(kSection) + "/" + key, [&] {
-            member = settingsio::ToInt16(settingsio::ReadText(kSection, key, platform::toDecimal(member)));
-        });
-    };
-    readText("stTempoDirectory", stTempoDirectory);
-    readText("stBackgroundImage", stBackgroundImage);
-    readInt16("stBackgroundPresent", stBackgroundPresent);
-    readText("stImportExportFullDirectory", stImportExportFullDirectory);
-    readText("stSave_LastDate_DD_MM_YYYY", stSave_LastDate_DD_MM_YYYY);
-    readInt16("iSave_EveryXDays", iSave_EveryXDays);
+    settingsio::Load(kSection, "stTempoDirectory", stTempoDirectory);
+    settingsio::Load(kSection, "stBackgroundImage", stBackgroundImage);
+    settingsio::Load(kSection, "stBackgroundPresent", stBackgroundPresent);
+    settingsio::Load(kSection, "stImportExportFullDirectory", stImportExportFullDirectory);
+    settingsio::Load(kSection, "stSave_LastDate_DD_MM_YYYY", stSave_LastDate_DD_MM_YYYY);
+    settingsio::Load(kSection, "iSave_EveryXDays", iSave_EveryXDays);
 
     TheDirectories->LoadValues();
     TheLevels.LoadValues();

@@ -44,4 +44,14 @@ template <class Step> bool Trap(const std::string& where, Step&& step) {
     }
 }
 
+// One value of the model, each step trapped on its own (the failure noted under
+// "section/key"): a read keeps the member when the key is missing or its text is not a
+// number that fits; a write is simply noted when it fails.
+bool IsStored(const std::string& section, const std::string& key);
+void Load(const std::string& section, const std::string& key, std::string& member);
+void Load(const std::string& section, const std::string& key, int16_t& member);
+void Load(const std::string& section, const std::string& key, int32_t& member);
+void Save(const std::string& section, const std::string& key, const std::string& value);
+void SaveNumber(const std::string& section, const std::string& key, long long value);
+
 } // namespace settingsio

@@ -37,13 +37,12 @@ void ClassDirectories::SetDefaultValue(std::string& pDefaultPath) {
 
 void ClassDirectories::SaveValues() {
     for (const auto& [key, member] : Folders())
-        settingsio::Trap(std::string(kSection) + "/" + key, [&] { settingsio::WriteText(kSection, key, this->*member); });
+        settingsio::Save(kSection, key, this->*member);
 }
 
 void ClassDirectories::LoadValues() {
     for (const auto& [key, member] : Folders())
-        settingsio::Trap(std::string(kSection) + "/" + key,
-                         [&] { this->*member = settingsio::ReadText(kSection, key, this->*member); });
+        settingsio::Load(kSection, key, this->*member);
 }
 
 bool ClassDirectories::CheckDirectories() {

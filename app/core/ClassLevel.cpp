@@ -53,8 +53,8 @@ bool ClassLevel::OpensWith(const std::string& password) const {
 
 void ClassLevel::SaveValues(int16_t lLevelNumber) {
     const std::string s = GetLevelSectionName(lLevelNumber);
-    settingsio::Trap(s + "/stVisible", [&] { settingsio::WriteText(s, "stVisible", stVisible); });
-    settingsio::Trap(s + "/stName", [&] { settingsio::WriteText(s, "stName", stName); });
+    settingsio::Save(s, "stVisible", stVisible);
+    settingsio::Save(s, "stName", stName);
     settingsio::Trap(s + "/stPassword", [&] {
         if (IsPasswordUnusable()) {
             // Nothing readable to write: keep what the store holds.
@@ -77,8 +77,8 @@ void ClassLevel::SaveValues(int16_t lLevelNumber) {
 
 void ClassLevel::LoadValues(int16_t lLevelNumber) {
     const std::string s = GetLevelSectionName(lLevelNumber);
-    settingsio::Trap(s + "/stVisible", [&] { stVisible = settingsio::ReadText(s, "stVisible", stVisible); });
-    settingsio::Trap(s + "/stName", [&] { stName = settingsio::ReadText(s, "stName", stName); });
+    settingsio::Load(s, "stVisible", stVisible);
+    settingsio::Load(s, "stName", stName);
     settingsio::Trap(s + "/stPassword", [&] {
         if (!settingsio::HasKey(s, "stPassword")) return;
         const std::string stored = settingsio::ReadText(s, "stPassword", std::string());

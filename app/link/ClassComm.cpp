@@ -33,8 +33,7 @@ void ClassComm::SaveValues(const std::string& section) {
     cCommSerialPort.SaveValues(section);
     cCommTcpIpPort.SaveValues(section);
     const std::string s = section.empty() ? kDefaultSection : section;
-    settingsio::Trap(s + "/" + kKeyType,
-                     [&] { settingsio::WriteText(s, kKeyType, platform::toDecimal(GlobTypeCommunication)); });
+    settingsio::SaveNumber(s, kKeyType, GlobTypeCommunication);
 }
 
 bool ClassComm::LoadValues(const std::string& section) {
@@ -42,10 +41,7 @@ bool ClassComm::LoadValues(const std::string& section) {
     if (stored) stored = cCommTcpIpPort.LoadValues(section);
     const std::string s = section.empty() ? kDefaultSection : section;
     // An unknown stored type is kept as it is: that printer is then simply not reachable.
-    settingsio::Trap(s + "/" + kKeyType, [&] {
-        GlobTypeCommunication = settingsio::ToInt32(
-            settingsio::ReadText(s, kKeyType, platform::toDecimal(GlobTypeCommunication)));
-    });
+    settingsio::Load(s, kKeyType, GlobTypeCommunication);
     return stored;
 }
 

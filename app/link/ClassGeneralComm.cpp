@@ -85,35 +85,22 @@ void ClassGeneralComm::CheckValues() {
 
 void ClassGeneralComm::SaveValues(const std::string& section) {
     const std::string s = SectionOrDefault(section);
-    const auto write = [&](const char* key, long long value) {
-        settingsio::Trap(s + "/" + key, [&] { settingsio::WriteText(s, key, platform::toDecimal(value)); });
-    };
-    write(kKeyDataControl, DataControl);
-    write(kKeyDataBits, DataBits);
-    write(kKeyParity, Parity);
-    write(kKeyStopBit, StopBit);
-    write(kKeySeconds, iTimeOutInSeconds);
+    settingsio::SaveNumber(s, kKeyDataControl, DataControl);
+    settingsio::SaveNumber(s, kKeyDataBits, DataBits);
+    settingsio::SaveNumber(s, kKeyParity, Parity);
+    settingsio::SaveNumber(s, kKeyStopBit, StopBit);
+    settingsio::SaveNumber(s, kKeySeconds, iTimeOutInSeconds);
 }
 
 bool ClassGeneralComm::LoadValues(const std::string& section) {
     SetDefaultValues();
     const std::string s = SectionOrDefault(section);
-    bool stored = false;
-    settingsio::Trap(s + "/" + kKeyDataControl, [&] { stored = settingsio::HasKey(s, kKeyDataControl); });
-    if (!stored) return false;
-    const auto read32 = [&](const char* key, int32_t& member) {
-        settingsio::Trap(s + "/" + key, [&] {
-            member = settingsio::ToInt32(settingsio::ReadText(s, key, platform::toDecimal(member)));
-        });
-    };
-    read32(kKeyDataControl, DataControl);
-    read32(kKeyDataBits, DataBits);
-    read32(kKeyParity, Parity);
-    read32(kKeyStopBit, StopBit);
-    settingsio::Trap(s + "/" + kKeySeconds, [&] {
-        iTimeOutInSeconds =
-            settingsio::ToInt16(settingsio::ReadText(s, kKeySeconds, platform::toDecimal(iTimeOutInSeconds)));
-    });
+    if (!settingsio::IsStored(s, kKeyDataControl)) return false;
+    settingsio::Load(s, kKeyDataControl, DataControl);
+    settingsio::Load(s, kKeyDataBits, DataBits);
+    settingsio::Load(s, kKeyParity, Parity);
+    settingsio::Load(s, kKeyStopBit, StopBit);
+    settingsio::Load(s, kKeySeconds, iTimeOutInSeconds);
     CheckValues();
     return true;
 }

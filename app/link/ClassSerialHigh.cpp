@@ -43,24 +43,17 @@ void ClassSerialHigh::CheckValues() {
 
 void ClassSerialHigh::SaveValues(const std::string& section) {
     const std::string s = SectionOrDefault(section);
-    settingsio::Trap(s + "/" + kKeyNumPort,
-                     [&] { settingsio::WriteText(s, kKeyNumPort, platform::toDecimal(NumPort)); });
-    settingsio::Trap(s + "/" + kKeySpeed, [&] { settingsio::WriteText(s, kKeySpeed, platform::toDecimal(Speed)); });
+    settingsio::SaveNumber(s, kKeyNumPort, NumPort);
+    settingsio::SaveNumber(s, kKeySpeed, Speed);
 }
 
 bool ClassSerialHigh::LoadValues(const std::string& section) {
     SetDefaultValues();
     const std::string s = SectionOrDefault(section);
-    bool stored = false;
-    settingsio::Trap(s + "/" + kKeyNumPort, [&] { stored = settingsio::HasKey(s, kKeyNumPort); });
-    if (!stored) return false;
+    if (!settingsio::IsStored(s, kKeyNumPort)) return false;
     // Each value on its own: a corrupt speed keeps its default and the port is still read.
-    settingsio::Trap(s + "/" + kKeyNumPort, [&] {
-        NumPort = settingsio::ToInt16(settingsio::ReadText(s, kKeyNumPort, platform::toDecimal(NumPort)));
-    });
-    settingsio::Trap(s + "/" + kKeySpeed, [&] {
-        Speed = settingsio::ToInt32(settingsio::ReadText(s, kKeySpeed, platform::toDecimal(Speed)));
-    });
+    settingsio::Load(s, kKeyNumPort, NumPort);
+    settingsio::Load(s, kKeySpeed, Speed);
     CheckValues();
     return true;
 }

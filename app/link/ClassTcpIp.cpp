@@ -87,24 +87,18 @@ void ClassTcpIp::SetTcpIpAdressFromDetails(int16_t a, int16_t b, int16_t c, int1
 
 void ClassTcpIp::SaveValues(const std::string& section) {
     const std::string s = SectionOrDefault(section);
-    settingsio::Trap(s + "/" + kKeyAdress, [&] { settingsio::WriteText(s, kKeyAdress, Adress); });
-    settingsio::Trap(s + "/" + kKeyNumPortClient,
-                     [&] { settingsio::WriteText(s, kKeyNumPortClient, platform::toDecimal(NumPortClient)); });
-    settingsio::Trap(s + "/" + kKeyName, [&] { settingsio::WriteText(s, kKeyName, Name); });
+    settingsio::Save(s, kKeyAdress, Adress);
+    settingsio::SaveNumber(s, kKeyNumPortClient, NumPortClient);
+    settingsio::Save(s, kKeyName, Name);
 }
 
 bool ClassTcpIp::LoadValues(const std::string& section) {
     SetDefaultValues();
     const std::string s = SectionOrDefault(section);
-    bool stored = false;
-    settingsio::Trap(s + "/" + kKeyAdress, [&] { stored = settingsio::HasKey(s, kKeyAdress); });
-    if (!stored) return false;
-    settingsio::Trap(s + "/" + kKeyAdress, [&] { Adress = settingsio::ReadText(s, kKeyAdress, Adress); });
-    settingsio::Trap(s + "/" + kKeyNumPortClient, [&] {
-        NumPortClient =
-            settingsio::ToInt32(settingsio::ReadText(s, kKeyNumPortClient, platform::toDecimal(NumPortClient)));
-    });
-    settingsio::Trap(s + "/" + kKeyName, [&] { Name = settingsio::ReadText(s, kKeyName, Name); });
+    if (!settingsio::IsStored(s, kKeyAdress)) return false;
+    settingsio::Load(s, kKeyAdress, Adress);
+    settingsio::Load(s, kKeyNumPortClient, NumPortClient);
+    settingsio::Load(s, kKeyName, Name);
     return true;
 }
 
