@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using vazi::DisplayLanguage;
@@ -95,16 +96,20 @@ TEST(DisplayTexts, FixedRowsInEveryLanguage) {
 }
 
 TEST(DisplayTexts, EnglishTextsKeepTheirBlanksAndLineBreaks) {
-    EXPECT_EQ(FirmwareText("English", 38), "0-%2.2d Range"); // answered unformatted
-    EXPECT_EQ(FirmwareText("English", 63), "Cycles  :");
-    EXPECT_EQ(FirmwareText("English", 75), "gap    :");
-    EXPECT_EQ(FirmwareText("English", 138), "Ready ");
-    EXPECT_EQ(FirmwareText("English", 141), "Ready");
-    EXPECT_EQ(FirmwareText("English", 64), "NO PARAMETER \r\n(Default values)");
-    EXPECT_EQ(FirmwareText("English", 66), "NO HOME OFFSET\r\n(Default value)");
-    EXPECT_EQ(FirmwareText("English", 120), "00-99(00=no Network)");
-    EXPECT_EQ(FirmwareText("English", 172), "The File \r\nalready exists");
-    EXPECT_EQ(FirmwareText("English", 0), "m");
+    const std::pair<std::uint16_t, std::string> cases[] = {
+        {38, "0-%2.2d Range"}, // answered unformatted
+        {63, "Cycles  :"},
+        {75, "gap    :"},
+        {138, "Ready "},
+        {141, "Ready"},
+        {64, "NO PARAMETER \r\n(Default values)"},
+        {66, "NO HOME OFFSET\r\n(Default value)"},
+        {120, "00-99(00=no Network)"},
+        {172, "The File \r\nalready exists"},
+        {0, "m"},
+    };
+    for (const auto& [id, text] : cases)
+        EXPECT_EQ(FirmwareText("English", id), text) << "id " << id;
 }
 
 // The English table in full, word for word: it is also the table of every section name that

@@ -305,17 +305,24 @@ TEST_F(GraphicConversion, ConvertingABitmapOntoItselfIsRefusedAndKeepsTheBitmap)
 }
 
 TEST(GlobalGraphicsFile, NamesFollowTheModelAndNumberRule) {
-    using vazi::graphic::GlobalGraphicsFileName;
-    EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 3), "TV_TV64M_03.LGL");
-    EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 99), "TV_TV64M_99.LGL");
-    EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 150), "TV_TV64M_00.LGL");
-    EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 9999), "TV_TV64M_9999.LGL");
-    EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 0), "TV_TV64M_00.LGL");
-    EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 100), "TV_TV64M_00.LGL");
-    EXPECT_EQ(GlobalGraphicsFileName("TV_64M", 10000), "TV_TV64M_00.LGL");
-    // A negative number still has two digits behind its sign.
-    EXPECT_EQ(GlobalGraphicsFileName("TV_64M", -5), "TV_TV64M_-05.LGL");
-    EXPECT_EQ(GlobalGraphicsFileName("../a b/\xe9x", 1), "TV_abx_01.LGL");
+    struct NameCase {
+        const char* model;
+        int number;
+        const char* file;
+    };
+    const NameCase cases[] = {
+        {"TV_64M", 3, "TV_TV64M_03.LGL"},
+        {"TV_64M", 99, "TV_TV64M_99.LGL"},
+        {"TV_64M", 150, "TV_TV64M_00.LGL"},
+        {"TV_64M", 9999, "TV_TV64M_9999.LGL"},
+        {"TV_64M", 0, "TV_TV64M_00.LGL"},
+        {"TV_64M", 100, "TV_TV64M_00.LGL"},
+        {"TV_64M", 10000, "TV_TV64M_00.LGL"},
+        {"TV_64M", -5, "TV_TV64M_-05.LGL"}, // two digits behind the sign
+        {"../a b/\xe9x", 1, "TV_abx_01.LGL"},
+    };
+    for (const NameCase& c : cases)
+        EXPECT_EQ(vazi::graphic::GlobalGraphicsFileName(c.model, c.number), c.file) << c.model << " " << c.number;
 }
 
 TEST(GlobalGraphicsFile, DeletesTheFileInTheLibrarysFolderOrReports301) {
