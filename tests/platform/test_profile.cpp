@@ -46,6 +46,13 @@ struct ReadCase {
 
 class ProfileRead : public ::testing::TestWithParam<ReadCase> {};
 
+// A fresh folder, and the path of a profile file in it that does not exist yet.
+class Profile : public ::testing::Test {
+  protected:
+    TempDir dir;
+    const std::string file = (dir / "f.ini").string();
+};
+
 TEST_P(ProfileRead, AnswersValueOrDefault) {
     TempDir dir;
     const auto file = (dir / "f.ini").string();
@@ -72,9 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"Spaced Section", "key", "v"},           // section name trimmed
                       ReadCase{"Main", "Late", "<default>"}));          // only the first section counts
 
-TEST(Profile, MissingFileGivesDefaultAndEmptyLists) {
-    TempDir dir;
-    const auto file = (dir / "none.ini").string();
+TEST_F(Profile, MissingFileGivesDefaultAndEmptyLists) {
     EXPECT_EQ(profile::readString(file, "A", "B", "dflt"), "dflt");
     EXPECT_EQ(profile::readInt(file, "A", "B", -3), -3);
     EXPECT_TRUE(profile::sectionNames(file).empty());
@@ -82,9 +87,7 @@ TEST(Profile, MissingFileGivesDefaultAndEmptyLists) {
     EXPECT_FALSE(profile::sectionExists(file, "A"));
 }
 
-TEST(Profile, ReadsLeadingInteger) {
-    TempDir dir;
-    const auto file = (dir / "f.ini").string();
+TEST_F(Profile, ReadsLeadingInteger) {
     writeFile(file, kFixture);
     EXPECT_EQ(profile::readInt(file, "Main", "Number", 0), 42);
     EXPECT_EQ(profile::readInt(file, "Main", "Negative", 0), -17);
@@ -92,9 +95,7 @@ TEST(Profile, ReadsLeadingInteger) {
     EXPECT_EQ(profile::readInt(file, "Main", "Absent", 5), 5);
 }
 
-TEST(Profile, ListsSectionsAndKeysInFileOrder) {
-    TempDir dir;
-    const auto file = (dir / "f.ini").string();
+TEST_F(Profile, ListsSectionsAndKeysInFileOrder) {
     writeFile(file, kFixture);
     EXPECT_EQ(profile::sectionNames(file), (std::vector<std::string>{"Main", "Spaced Section"}));
     EXPECT_EQ(profile::keyNames(file, "main"),
@@ -103,9 +104,7 @@ TEST(Profile, ListsSectionsAndKeysInFileOrder) {
     EXPECT_TRUE(profile::keyNames(file, "Nowhere").empty());
 }
 
-TEST(Profile, LongValuesAreCutTo1023) {
-    TempDir dir;
-    const auto file = (dir / "f.ini").string();
+TEST_F(Profile, LongValuesAreCutTo1023) {
     const std::string longValue(3000, 'x');
     writeFile(file, "[S]\nK=" + longValue + "\n");
     EXPECT_EQ(profile::readString(file, "S", "K", "").size(), 1023u);
@@ -113,9 +112,7 @@ TEST(Profile, LongValuesAreCutTo1023) {
     EXPECT_EQ(profile::readString(file, "S", "J", ""), std::string(1023, 'y'));
 }
 
-TEST(Profile, WriteCreatesFileAndSectionAndReplacesValues) {
-    TempDir dir;
-    const auto file = (dir / "new.ini").string();
+TEST_F(Profile, WriteCreatesFileAndSectionAndReplacesValues) {
     ASSERT_TRUE(profile::writeString(file, "First", "A", "1"));
     ASSERT_TRUE(profile::writeString(file, "Second", "B", "2"));
     ASSERT_TRUE(profile::writeString(file, "first", "C", "3"));
@@ -123,17 +120,13 @@ TEST(Profile, WriteCreatesFileAndSectionAndReplacesValues) {
     EXPECT_EQ(readFile(file), "[First]\r\nA=changed\r\nC=3\r\n\r\n[Second]\r\nB=2\r\n");
 }
 
-TEST(Profile, WriteKeepsCommentsAndLineEndsOfExistingFile) {
-    TempDir dir;
-    const auto file = (dir / "lf.ini").string();
+TEST_F(Profile, WriteKeepsCommentsAndLineEndsOfExistingFile) {
     writeFile(file, "; keep me\n[S]\nA=1\n\n[T]\nB=2\n");
     ASSERT_TRUE(profile::writeString(file, "S", "New", "x"));
     EXPECT_EQ(readFile(file), "; keep me\n[S]\nA=1\nNew=x\n\n[T]\nB=2\n");
 }
 
-TEST(Profile, RefusesNamesAndValuesThatWouldBreakTheLayout) {
-    TempDir dir;
-    const auto file = (dir / "f.ini").string();
+TEST_F(Profile, RefusesNamesAndValuesThatWouldBreakTheLayout) {
     ASSERT_TRUE(profile::writeString(file, "S", "A", "1"));
     const std::string before = readFile(file);
     EXPECT_FALSE(profile::writeString(file, "S]\r\n[T", "A", "1"));
@@ -143,9 +136,7 @@ TEST(Profile, RefusesNamesAndValuesThatWouldBreakTheLayout) {
     EXPECT_EQ(readFile(file), before);
 }
 
-TEST(Profile, DeletesKeysAndSections) {
-    TempDir dir;
-    const auto file = (dir / "f.ini").string();
+TEST_F(Profile, DeletesKeysAndSections) {
     writeFile(file, "[S]\r\nA=1\r\nB=2\r\n[T]\r\nC=3\r\n[s]\r\nD=4\r\n");
     ASSERT_TRUE(profile::deleteKey(file, "s", "a"));
     EXPECT_EQ(profile::keyNames(file, "S"), (std::vector<std::string>{"B"}));
@@ -154,9 +145,7 @@ TEST(Profile, DeletesKeysAndSections) {
     EXPECT_TRUE(profile::deleteKey(file, "Nowhere", "X"));
 }
 
-TEST(Profile, FailedWriteLeavesOldFile) {
-    TempDir dir;
-    const auto file = (dir / "f.ini").string();
+TEST_F(Profile, FailedWriteLeavesOldFile) {
     ASSERT_TRUE(profile::writeString(file, "S", "A", "1"));
     // A file-size limit makes the write fail half-way, whoever runs the test.
     struct rlimit old {};
@@ -174,9 +163,7 @@ TEST(Profile, FailedWriteLeavesOldFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left";
 }
 
-TEST(Profile, ReadOnlyFileIsNeverWritten) {
-    TempDir dir;
-    const auto file = (dir / "ro.ini").string();
+TEST_F(Profile, ReadOnlyFileIsNeverWritten) {
     writeFile(file, "[S]\r\nA=1\r\n[T]\r\nB=2\r\n");
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     const std::string before = readFile(file);
@@ -196,9 +183,7 @@ TEST(Profile, ReadOnlyFileIsNeverWritten) {
 }
 
 // Files we write must read back the same in Python's configparser.
-TEST(Profile, WrittenFilesReadBackInConfigParser) {
-    TempDir dir;
-    const auto file = (dir / "cp.ini").string();
+TEST_F(Profile, WrittenFilesReadBackInConfigParser) {
     const std::vector<std::tuple<std::string, std::string, std::string>> entries = {
         {"AllSettings", "Language", "English"},
         {"AllSettings", "Path", "/home/user/My Formats"},
@@ -253,9 +238,7 @@ std::string readWithProfile(const std::string& file) {
 
 // Replacing, inserting into an earlier section, deleting and adding keep the file one that
 // configparser reads exactly as we do.
-TEST(Profile, EditedFilesReadBackInConfigParserAsWeReadThem) {
-    TempDir dir;
-    const auto file = (dir / "edit.ini").string();
+TEST_F(Profile, EditedFilesReadBackInConfigParserAsWeReadThem) {
     ASSERT_TRUE(profile::writeString(file, "AllSettings", "Language", "Language2"));
     ASSERT_TRUE(profile::writeString(file, "Printer01", "Name", "Line 3"));
     ASSERT_TRUE(profile::writeString(file, "Printer02", "Name", "Line 4"));
