@@ -2,40 +2,15 @@
 
 #include "platform/CodePage.h"
 
-#include <algorithm>
-#include <stdexcept>
+#include <memory>
 
 CPrinterNetwork& CollectionPrinterNetwork::Add(const std::string& sKey) {
-    if (!sKey.empty() && std::any_of(items_.begin(), items_.end(), [&](const Entry& e) { return e.key == sKey; }))
-        throw std::invalid_argument("printer key already used");
-    auto printer = std::make_unique<CPrinterNetwork>();
-    printer->SetDefaultValues(static_cast<int16_t>(Count() + 1));
-    items_.push_back(Entry{sKey, std::move(printer)});
-    return *items_.back().printer;
+    return items_.Add(sKey, [&] {
+        auto printer = std::make_unique<CPrinterNetwork>();
+        printer->SetDefaultValues(static_cast<int16_t>(Count() + 1));
+        return printer;
+    });
 }
-
-CPrinterNetwork& CollectionPrinterNetwork::Item(int32_t index) {
-    if (index < 1 || index > Count()) throw std::out_of_range("no such printer");
-    return *items_[static_cast<std::size_t>(index - 1)].printer;
-}
-
-const CPrinterNetwork& CollectionPrinterNetwork::Item(int32_t index) const {
-    if (index < 1 || index > Count()) throw std::out_of_range("no such printer");
-    return *items_[static_cast<std::size_t>(index - 1)].printer;
-}
-
-CPrinterNetwork& CollectionPrinterNetwork::Item(const std::string& key) {
-    for (auto& e : items_)
-        if (!key.empty() && e.key == key) return *e.printer;
-    throw std::out_of_range("no such printer");
-}
-
-void CollectionPrinterNetwork::Remove(int32_t index) {
-    if (index < 1 || index > Count()) throw std::out_of_range("no such printer");
-    items_.erase(items_.begin() + (index - 1));
-}
-
-void CollectionPrinterNetwork::RemoveAll() { items_.clear(); }
 
 void CollectionPrinterNetwork::SetDefaultValues() {
     if (Count() >= 1) Item(1).SetDefaultValues(1);

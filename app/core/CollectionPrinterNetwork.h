@@ -2,12 +2,11 @@
 #pragma once
 
 #include "app/core/CPrinterNetwork.h"
+#include "app/core/KeyedCollection.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 class CollectionPrinterNetwork {
 public:
@@ -20,12 +19,12 @@ public:
     // A new printer with the defaults of the number it will have.
     CPrinterNetwork& Add(const std::string& sKey);
     // A number outside 1..Count, or an unknown key, throws std::out_of_range.
-    CPrinterNetwork& Item(int32_t index);
-    const CPrinterNetwork& Item(int32_t index) const;
-    CPrinterNetwork& Item(const std::string& key);
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-    void Remove(int32_t index);
-    void RemoveAll();
+    CPrinterNetwork& Item(int32_t index) { return items_.Item(index); }
+    const CPrinterNetwork& Item(int32_t index) const { return items_.Item(index); }
+    CPrinterNetwork& Item(const std::string& key) { return items_.Item(key); }
+    int32_t Count() const { return items_.Count(); }
+    void Remove(int32_t index) { items_.Remove(index); }
+    void RemoveAll() { items_.Clear(); }
 
     // Printer 1 back to its defaults; the other printers stay.
     void SetDefaultValues();
@@ -44,9 +43,5 @@ public:
     bool LoadValues();
 
 private:
-    struct Entry {
-        std::string key;
-        std::unique_ptr<CPrinterNetwork> printer;
-    };
-    std::vector<Entry> items_;
+    KeyedCollection<CPrinterNetwork> items_{"printer"};
 };

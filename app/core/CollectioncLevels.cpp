@@ -3,7 +3,7 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <memory>
 
 namespace {
 
@@ -27,31 +27,7 @@ void CollectioncLevels::LoadValues() {
 }
 
 ClassLevel& CollectioncLevels::Add(const std::string& sKey) {
-    if (!sKey.empty() && std::any_of(items_.begin(), items_.end(), [&](const Entry& e) { return e.key == sKey; }))
-        throw std::invalid_argument("level key already used");
-    items_.push_back(Entry{sKey, std::make_unique<ClassLevel>()});
-    return *items_.back().level;
-}
-
-ClassLevel& CollectioncLevels::Item(int32_t index) {
-    if (index < 1 || index > Count()) throw std::out_of_range("no such level");
-    return *items_[static_cast<std::size_t>(index - 1)].level;
-}
-
-const ClassLevel& CollectioncLevels::Item(int32_t index) const {
-    if (index < 1 || index > Count()) throw std::out_of_range("no such level");
-    return *items_[static_cast<std::size_t>(index - 1)].level;
-}
-
-ClassLevel& CollectioncLevels::Item(const std::string& key) {
-    for (auto& e : items_)
-        if (!key.empty() && e.key == key) return *e.level;
-    throw std::out_of_range("no such level");
-}
-
-void CollectioncLevels::Remove(int32_t index) {
-    if (index < 1 || index > Count()) throw std::out_of_range("no such level");
-    items_.erase(items_.begin() + (index - 1));
+    return items_.Add(sKey, [] { return std::make_unique<ClassLevel>(); });
 }
 
 std::string CollectioncLevels::BuildAUniqueKeyTree(int16_t iLevel) { return "[Level" + ZeroFilled(iLevel, 2) + "]"; }

@@ -2,11 +2,10 @@
 #pragma once
 
 #include "app/core/ClassLevel.h"
+#include "app/core/KeyedCollection.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
 class CollectioncLevels {
 public:
@@ -16,20 +15,16 @@ public:
 
     ClassLevel& Add(const std::string& sKey);
     // A number outside 1..Count, or an unknown key, throws std::out_of_range.
-    ClassLevel& Item(int32_t index);
-    const ClassLevel& Item(int32_t index) const;
-    ClassLevel& Item(const std::string& key);
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-    void Remove(int32_t index);
+    ClassLevel& Item(int32_t index) { return items_.Item(index); }
+    const ClassLevel& Item(int32_t index) const { return items_.Item(index); }
+    ClassLevel& Item(const std::string& key) { return items_.Item(key); }
+    int32_t Count() const { return items_.Count(); }
+    void Remove(int32_t index) { items_.Remove(index); }
 
     // Tree keys of the settings dialog: "[Level02]" and "[Level02][DataFonts]".
     static std::string BuildAUniqueKeyTree(int16_t iLevel);
     static std::string BuildAUniqueKeyTree1(int16_t pLevel, const std::string& pUniqueKeyFunction);
 
 private:
-    struct Entry {
-        std::string key;
-        std::unique_ptr<ClassLevel> level;
-    };
-    std::vector<Entry> items_;
+    KeyedCollection<ClassLevel> items_{"level"};
 };
