@@ -1,6 +1,7 @@
 // The command builders and status exports as the main program sees them: through the C
 // interface of the shared library, into buffers whose size the library is not told.
 #include "vazi/exports/Vazi_TVL.h"
+#include "test_guarded_buffer.h"
 #include "vazi/CommandCases.h"
 
 #include <gtest/gtest.h>
@@ -18,43 +19,10 @@ namespace {
 
 using namespace command_cases;
 
-constexpr char kCanary = static_cast<char>(0xA5);
-
-// A buffer far larger than any result, filled with a canary so that any byte written past
-// the result's NUL shows.
-class GuardedBuffer {
-  public:
-    char* data() { return bytes_.data(); }
-
-    bool Untouched() const {
-        for (char b : bytes_)
-            if (b != kCanary) return false;
-        return true;
-    }
-
-    // The result of `length` bytes, its NUL, and not one byte written after it.
-    ::testing::AssertionResult Holds(int32_t length, const std::string& expected) const {
-        if (length < 0 || static_cast<std::size_t>(length) + 1 > bytes_.size())
-            return ::testing::AssertionFailure() << "length " << length;
-        if (static_cast<std::size_t>(length) != expected.size())
-            return ::testing::AssertionFailure() << "length " << length << ", expected " << expected.size();
-        if (std::string(bytes_.data(), static_cast<std::size_t>(length)) != expected)
-            return ::testing::AssertionFailure()
-                   << "bytes \"" << std::string(bytes_.data(), static_cast<std::size_t>(length))
-                   << "\", expected \"" << expected << '"';
-        if (bytes_[static_cast<std::size_t>(length)] != '\0')
-            return ::testing::AssertionFailure() << "no NUL";
-        return AfterNulUntouched(static_cast<std::size_t>(length));
-    }
-
-    ::testing::AssertionResult AfterNulUntouched(std::size_t length) const {
-        for (std::size_t i = length + 1; i < bytes_.size(); ++i)
-            if (bytes_[i] != kCanary) return ::testing::AssertionFailure() << "byte " << i << " written";
-        return ::testing::AssertionSuccess();
-    }
-
-  private:
-    std::vector<char> bytes_ = std::vector<char>(8192, kCanary);
+// Far larger than any result, and every byte a canary before the call, so that a refused
+// call is seen to write nothing at all.
+struct CommandBuffer : GuardedBuffer {
+    CommandBuffer() : GuardedBuffer(8192, std::nullopt) {}
 };
 
 struct ExportCase {
@@ -224,7 +192,7 @@ class CommandExport : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(CommandExport, WritesTheCommandItsNulAndNothingMore) {
     const ExportCase& c = Cases()[GetParam()];
-    GuardedBuffer buffer;
+    CommandBuffer buffer;
     const int32_t length = c.call(buffer.data());
     if (!c.expected) {
         EXPECT_EQ(length, 0);
@@ -306,7 +274,7 @@ TEST(CommandExportSizes, WorstInputsWriteExactlyTheDocumentedMaximum) {
          [big](char* o) { return TVL_CMD_GetRequestOrSendSystemVariables(1, 99, 0, "", big, o); }, 1010},
     };
     for (const MaximumCase& c : cases) {
-        GuardedBuffer buffer;
+        CommandBuffer buffer;
         const int32_t length = c.call(buffer.data());
         EXPECT_EQ(length + 1, c.documented) << c.label;
         EXPECT_LE(c.documented, VAZI_MAX_COMMAND) << c.label;
@@ -321,7 +289,7 @@ TEST(CommandExportSizes, EveryCommandNumberStaysWithinTheMaximumWithALongParamet
                                       kLong5000 + "," + kLong5000};
     for (const std::string& parameter : parameters) {
         for (int32_t command = 0; command <= 0xFFFF; ++command) {
-            GuardedBuffer buffer;
+            CommandBuffer buffer;
             const int32_t length = TVL_CMD_GetOneCommand(1, 99, command, parameter.c_str(), buffer.data());
             ASSERT_LT(length, VAZI_MAX_COMMAND) << command;
             ASSERT_EQ(std::strlen(buffer.data()), static_cast<std::size_t>(length)) << command;
@@ -332,7 +300,7 @@ TEST(CommandExportSizes, EveryCommandNumberStaysWithinTheMaximumWithALongParamet
 
 TEST(CommandExportSizes, LowByteZeroWritesOnlyTheNul) {
     for (int32_t command : {0, 256, 0x4600, 0xFF00, 0x10000}) {
-        GuardedBuffer buffer;
+        CommandBuffer buffer;
         EXPECT_TRUE(buffer.Holds(TVL_CMD_GetOneCommand(1, 7, command, "P", buffer.data()), "")) << command;
     }
 }
@@ -372,7 +340,7 @@ class NumberedCommandExport : public ::testing::TestWithParam<std::tuple<std::si
 TEST_P(NumberedCommandExport, WritesFrameRowNulAndNothingMore) {
     const NumberedCase& row = NumberedCases()[std::get<0>(GetParam())];
     const AddressCase& address = Addresses()[std::get<1>(GetParam())];
-    GuardedBuffer buffer;
+    CommandBuffer buffer;
     const int32_t length =
         TVL_CMD_GetOneCommand(address.flag, address.number, row.command, row.parameter.c_str(), buffer.data());
     EXPECT_TRUE(buffer.Holds(length, address.frame + row.body));
@@ -480,7 +448,7 @@ class SingleCommandExport : public ::testing::TestWithParam<std::tuple<std::size
 TEST_P(SingleCommandExport, WritesFrameBytesNulAndNothingMore) {
     const SingleRow& row = SingleRows()[std::get<0>(GetParam())];
     const AddressCase& address = Addresses()[std::get<1>(GetParam())];
-    GuardedBuffer buffer;
+    CommandBuffer buffer;
     const int32_t length = row.call(address.flag, address.number, buffer.data());
     if (row.refusedOnNetwork && static_cast<uint16_t>(address.flag) != 0) {
         EXPECT_EQ(length, 0);

@@ -3,6 +3,7 @@
 
 #include "platform/Profile.h"
 #include "support/TempDir.h"
+#include "test_guarded_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,40 +18,6 @@ using testsupport::TempDir;
 using testsupport::writeFile;
 
 namespace {
-
-// A buffer with a documented size followed by canary bytes. After a call, the result must be
-// a NUL-terminated text of the returned length within the documented size, and every byte
-// after that NUL must be as it was before the call.
-class GuardedBuffer {
-  public:
-    explicit GuardedBuffer(std::size_t documented, const std::string& initial = std::string())
-        : documented_(documented), bytes_(documented + kCanary, static_cast<char>(0xA5)) {
-        std::memcpy(bytes_.data(), initial.c_str(), initial.size() + 1);
-        before_ = bytes_;
-    }
-    char* data() { return bytes_.data(); }
-    std::string text() const { return std::string(bytes_.data()); }
-
-    ::testing::AssertionResult Holds(int32_t length) const {
-        if (length < 0 || static_cast<std::size_t>(length) + 1 > documented_)
-            return ::testing::AssertionFailure()
-                   << "length " << length << " beyond the documented " << documented_;
-        if (bytes_[static_cast<std::size_t>(length)] != '\0')
-            return ::testing::AssertionFailure() << "no NUL at the returned length " << length;
-        if (std::strlen(bytes_.data()) != static_cast<std::size_t>(length))
-            return ::testing::AssertionFailure() << "a NUL before the returned length " << length;
-        for (std::size_t i = static_cast<std::size_t>(length) + 1; i < bytes_.size(); ++i)
-            if (bytes_[i] != before_[i])
-                return ::testing::AssertionFailure() << "byte " << i << " written past the NUL";
-        return ::testing::AssertionSuccess();
-    }
-
-  private:
-    static constexpr std::size_t kCanary = 256;
-    std::size_t documented_;
-    std::vector<char> bytes_;
-    std::vector<char> before_;
-};
 
 // Every test works on its own copy of the fixtures: the exports may write the selection.
 class LanguageExports : public ::testing::Test {
