@@ -2,6 +2,7 @@
 #include "app/core/CSettings.h"
 #include "app/core/frmLogin.h"
 #include "app/core/frmLoginChange.h"
+#include "CoreTestSupport.h"
 #include "test_loaded_settings.h"
 #include "test_settings_model_env.h"
 
@@ -17,26 +18,7 @@
 
 namespace {
 
-// One application for the whole test program, whichever test makes it first. The one made
-// here ends when the tests end, before the exit handlers take Qt's own statics away.
-class ApplicationEnvironment : public ::testing::Environment {
-public:
-    void Make() {
-        static int argc = 1;
-        static char name[] = "test_app_core";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-ApplicationEnvironment* const kApplication = static_cast<ApplicationEnvironment*>(
-    ::testing::AddGlobalTestEnvironment(std::make_unique<ApplicationEnvironment>().release()));
-
-void App() { kApplication->Make(); }
+using coretest::ensureQtApp;
 
 struct LoginCase {
     std::string name;
@@ -129,7 +111,7 @@ TEST(LoginChange, PasswordModeChecksTheOldPasswordAndTheConfirmation) {
 }
 
 TEST(LoginChange, TheWindowKeepsFocusOnTheBoxToCorrect) {
-    App();
+    ensureQtApp();
     SettingsTestEnv env;
     frmLoginChange window;
     window.Start("7319", false);
@@ -167,7 +149,7 @@ TEST(LoginChange, TheWindowKeepsFocusOnTheBoxToCorrect) {
 }
 
 TEST(LoginChange, NameModeShowsThePresentNameInClear) {
-    App();
+    ensureQtApp();
     SettingsTestEnv env;
     frmLoginChange window;
     window.Start("OPERATOR", true);
@@ -183,7 +165,7 @@ TEST(LoginChange, NameModeShowsThePresentNameInClear) {
 }
 
 TEST(LoginWindow, OkCancelAndEsc) {
-    App();
+    ensureQtApp();
     SettingsTestEnv env;
     {
         frmLogin window;
