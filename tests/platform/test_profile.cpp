@@ -182,35 +182,6 @@ TEST_F(Profile, ReadOnlyFileIsNeverWritten) {
     EXPECT_EQ(profile::readString(file, "S", "A", ""), "changed");
 }
 
-// Files we write must read back the same in Python's configparser.
-TEST_F(Profile, WrittenFilesReadBackInConfigParser) {
-    const std::vector<std::tuple<std::string, std::string, std::string>> entries = {
-        {"AllSettings", "Language", "English"},
-        {"AllSettings", "Path", "/home/user/My Formats"},
-        {"Printer01", "Name", "Line 3 - left"},
-        {"Printer01", "Empty", ""},
-        {"Printer01", "Number", "9100"},
-    };
-    for (const auto& [s, k, v] : entries) ASSERT_TRUE(profile::writeString(file, s, k, v));
-    const std::string script = dir.str() + "/read.py";
-    writeFile(script, "import configparser,sys\n"
-                      "c=configparser.RawConfigParser(strict=False)\n"
-                      "c.read(sys.argv[1])\n"
-                      "for s in c.sections():\n"
-                      "  for k,v in c.items(s): print(s+'|'+k+'|'+v)\n");
-    FILE* p = popen(("python3 " + script + " " + file).c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    ASSERT_EQ(pclose(p), 0);
-    EXPECT_EQ(out, "AllSettings|language|English\n"
-                   "AllSettings|path|/home/user/My Formats\n"
-                   "Printer01|name|Line 3 - left\n"
-                   "Printer01|empty|\n"
-                   "Printer01|number|9100\n");
-}
-
 // Runs Python's configparser on the file and answers "section|key|value" lines.
 std::string readWithConfigParser(const TempDir& dir, const std::string& file) {
     const std::string script = dir.str() + "/dump.py";
@@ -226,6 +197,23 @@ std::string readWithConfigParser(const TempDir& dir, const std::string& file) {
     while (fgets(buf, sizeof buf, p)) out += buf;
     if (pclose(p) != 0) out += "<python failed>";
     return out;
+}
+
+// Files we write must read back the same in Python's configparser.
+TEST_F(Profile, WrittenFilesReadBackInConfigParser) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> entries = {
+        {"AllSettings", "Language", "English"},
+        {"AllSettings", "Path", "/home/user/My Formats"},
+        {"Printer01", "Name", "Line 3 - left"},
+        {"Printer01", "Empty", ""},
+        {"Printer01", "Number", "9100"},
+    };
+    for (const auto& [s, k, v] : entries) ASSERT_TRUE(profile::writeString(file, s, k, v));
+    EXPECT_EQ(readWithConfigParser(dir, file), "AllSettings|language|English\n"
+                                               "AllSettings|path|/home/user/My Formats\n"
+                                               "Printer01|name|Line 3 - left\n"
+                                               "Printer01|empty|\n"
+                                               "Printer01|number|9100\n");
 }
 
 // The same lines from our own reader (key names lowered, as configparser gives them).
