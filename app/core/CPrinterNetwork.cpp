@@ -40,9 +40,7 @@ void CPrinterNetwork::CopyAllData(CPrinterNetwork& pcPrinterNetworkDest) const {
     pcPrinterNetworkDest.iDocumentNumber = iDocumentNumber;
     pcPrinterNetworkDest.stPrinterModel = stPrinterModel;
     pcPrinterNetworkDest.stPrinterName = stPrinterName;
-    TheComm.cCommSerialPort.CopyAllData(pcPrinterNetworkDest.TheComm.cCommSerialPort);
-    TheComm.cCommTcpIpPort.CopyAllData(pcPrinterNetworkDest.TheComm.cCommTcpIpPort);
-    pcPrinterNetworkDest.TheComm.GlobTypeCommunication = TheComm.GlobTypeCommunication;
+    TheComm.CopyAllData(pcPrinterNetworkDest.TheComm);
 }
 
 void CPrinterNetwork::SaveValues(int32_t lIndexPrinter) {
