@@ -125,18 +125,9 @@ ClassComm& CSettings::AffectAllValuesForComm(int16_t iPrinterNumber) {
 
 std::string CSettings::GetLanguageOneByOne(int16_t& piIndex) const {
     if (piIndex <= 0) piIndex = 1;
-    const std::string list = AllTexts::GetAllLanguages();
-    std::size_t start = 0;
-    for (int16_t i = 1;; ++i) {
-        const auto comma = list.find(',', start);
-        // A last name without its comma is not a name of the list.
-        if (comma == std::string::npos || comma == start) break;
-        if (i == piIndex) {
-            ++piIndex;
-            return list.substr(start, comma - start);
-        }
-        start = comma + 1;
-    }
+    // A last name without its comma is not a name of the list.
+    const std::vector<std::string> names = AllTexts::SplitLanguageList(AllTexts::GetAllLanguages());
+    if (static_cast<std::size_t>(piIndex) <= names.size()) return names[static_cast<std::size_t>(piIndex++ - 1)];
     piIndex = -1;
     return "-1";
 }
