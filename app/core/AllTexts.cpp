@@ -42,8 +42,6 @@ std::string limited(std::string text, std::size_t limit) {
 
 std::string missingText(std::string_view number) { return std::string(number) + "??"; }
 
-bool isAbsolute(const std::string& name) { return !name.empty() && name.front() == '/'; }
-
 } // namespace
 
 int16_t InitLanguage() {
@@ -64,8 +62,8 @@ int16_t InitLanguage() {
     s.textFileName = s.languageFileName;
     if (auto file = VaziLibrary::Language_GetCurrentFileLanguage(s.languageFileName)) {
         const std::string name = limited(*file, kTextLimit);
-        if (!name.empty())
-            s.textFileName = isAbsolute(name) ? name : FileManagement::BuildFullFileName(Software::GetAppPath(), name);
+        // An absolute name stands as it is; a relative one lies in the program's folder.
+        if (!name.empty()) s.textFileName = FileManagement::BuildFullFileName(Software::GetAppPath(), name);
     } else {
         ErrorMng::ClearPendingFailure();
         status = 3;
