@@ -2,6 +2,7 @@
 
 #include "app/core/AllTexts.h"
 #include "app/core/Software.h"
+#include "app/core/frmLogin.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,9 +33,8 @@ Remark::Remark(QWidget* parent) : QDialog(parent) {
     FramePassword->setObjectName("FramePassword");
     txtPassword = new QLineEdit(FramePassword);
     txtPassword->setObjectName("txtPassword");
-    txtPassword->setEchoMode(QLineEdit::Password);
     // One "*" for each typed character, whatever the style's own mask character is.
-    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    SetMaskCharacter(txtPassword, '*');
     auto* frameLayout = new QVBoxLayout(FramePassword);
     frameLayout->addWidget(txtPassword);
 
