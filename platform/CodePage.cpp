@@ -118,4 +118,10 @@ std::string toDecimal(long long v) {
     return std::string(buf, p);
 }
 
+std::string toDecimalZeroFilled(long long v, std::size_t width) {
+    std::string d = toDecimal(v);
+    if (v >= 0 && d.size() < width) d.insert(0, width - d.size(), '0');
+    return d;
+}
+
 } // namespace platform

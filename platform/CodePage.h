@@ -30,5 +30,7 @@ std::optional<long long> parseInteger(std::string_view s);
 long long leadingInteger(std::string_view s);
 
 std::string toDecimal(long long v);
+// Decimal with zeros in front up to `width` characters ("07"); a negative number keeps its plain form.
+std::string toDecimalZeroFilled(long long v, std::size_t width);
 
 } // namespace platform

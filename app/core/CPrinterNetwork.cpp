@@ -5,18 +5,8 @@
 #include "app/core/Codesoft.h"
 #include "platform/CodePage.h"
 
-namespace {
-
-std::string AtLeastTwoDigits(long long n) {
-    std::string d = platform::toDecimal(n);
-    if (n >= 0 && d.size() < 2) d = "0" + d;
-    return d;
-}
-
-} // namespace
-
 std::string CPrinterNetwork::GetPrinterSectionName(int32_t printerNumber) {
-    return "CPrnNetwork" + AtLeastTwoDigits(printerNumber);
+    return "CPrnNetwork" + platform::toDecimalZeroFilled(printerNumber, 2);
 }
 
 void CPrinterNetwork::SetDefaultValues(int16_t piNetworkPrinter) {
@@ -28,8 +18,8 @@ void CPrinterNetwork::SetDefaultValues(int16_t piNetworkPrinter) {
     if (piNetworkPrinter <= 0)
         stPrinterName = AllTexts::GetText(2601) + " COM" + port;
     else
-        stPrinterName = AllTexts::GetText(2600) + " " + AtLeastTwoDigits(piNetworkPrinter) + " " +
-                        AllTexts::GetText(2101) + " COM" + port;
+        stPrinterName = AllTexts::GetText(2600) + " " + platform::toDecimalZeroFilled(piNetworkPrinter, 2) +
+                        " " + AllTexts::GetText(2101) + " COM" + port;
     // Every new printer starts as the model 64M, under the label program's printer name.
     std::string model = "64M";
     stPrinterModel = Codesoft::GetLabelProgramPrinterName(model);

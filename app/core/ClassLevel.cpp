@@ -5,15 +5,6 @@
 #include "platform/CodePage.h"
 #include "platform/Secrets.h"
 
-namespace {
-
-std::string TwoDigits(int16_t n) {
-    std::string d = platform::toDecimal(n);
-    return d.size() < 2 ? std::string(2 - d.size(), '0') + d : d;
-}
-
-} // namespace
-
 void ClassLevel::SetOperatorDefaults() {
     stName = "OPERATOR";
     stPassword.clear();
@@ -39,7 +30,9 @@ void ClassLevel::SetDefaultValue(int16_t lLevelNumber) {
     bPasswordUnusable_ = !factory.has_value();
 }
 
-std::string ClassLevel::GetLevelSectionName(int16_t lLevelNumber) { return "CLevel" + TwoDigits(lLevelNumber); }
+std::string ClassLevel::GetLevelSectionName(int16_t lLevelNumber) {
+    return "CLevel" + platform::toDecimalZeroFilled(lLevelNumber, 2);
+}
 
 void ClassLevel::ChangePassword(const std::string& password) {
     stPassword = password;

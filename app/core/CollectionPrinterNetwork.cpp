@@ -19,9 +19,7 @@ void CollectionPrinterNetwork::SetDefaultValues() {
 std::string CollectionPrinterNetwork::BuildAUniqueKeyTree(int16_t& iPrinterNumber, const std::string& pstOption1,
                                                           const std::function<bool(const std::string&)>& keyExists) {
     for (;;) {
-        std::string number = platform::toDecimal(iPrinterNumber);
-        if (iPrinterNumber >= 0 && number.size() < 2) number = "0" + number;
-        const std::string key = "Printer" + number + pstOption1;
+        const std::string key = "Printer" + platform::toDecimalZeroFilled(iPrinterNumber, 2) + pstOption1;
         if (!keyExists || !keyExists(key) || iPrinterNumber == INT16_MAX) return key;
         ++iPrinterNumber;
     }

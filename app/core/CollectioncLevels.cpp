@@ -5,15 +5,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-std::string ZeroFilled(long long n, std::size_t width) {
-    std::string d = platform::toDecimal(n);
-    return d.size() < width ? std::string(width - d.size(), '0') + d : d;
-}
-
-} // namespace
-
 void CollectioncLevels::SetDefaultValues() {
     for (int32_t i = 1; i <= Count(); ++i) Item(i).SetDefaultValue(static_cast<int16_t>(i));
 }
@@ -30,7 +21,9 @@ ClassLevel& CollectioncLevels::Add(const std::string& sKey) {
     return items_.Add(sKey, [] { return std::make_unique<ClassLevel>(); });
 }
 
-std::string CollectioncLevels::BuildAUniqueKeyTree(int16_t iLevel) { return "[Level" + ZeroFilled(iLevel, 2) + "]"; }
+std::string CollectioncLevels::BuildAUniqueKeyTree(int16_t iLevel) {
+    return "[Level" + platform::toDecimalZeroFilled(iLevel, 2) + "]";
+}
 
 std::string CollectioncLevels::BuildAUniqueKeyTree1(int16_t pLevel, const std::string& pUniqueKeyFunction) {
     std::string entry = pUniqueKeyFunction;

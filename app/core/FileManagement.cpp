@@ -112,9 +112,7 @@ std::string GetUniqueFileName(const std::string& folder, const std::string& name
             ErrorMng::Trap(6, "Overflow");
             return std::string();
         }
-        std::string digits = platform::toDecimal(counter);
-        if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-        candidate = BuildFullFileName(folder, base + digits + extension);
+        candidate = BuildFullFileName(folder, base + platform::toDecimalZeroFilled(counter, 3) + extension);
     }
     return candidate;
 }

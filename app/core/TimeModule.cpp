@@ -21,7 +21,7 @@ std::tm localNow() {
     return parts;
 }
 
-std::string twoDigits(int v) { return (v < 10 ? "0" : "") + platform::toDecimal(v); }
+std::string twoDigits(int v) { return platform::toDecimalZeroFilled(v, 2); }
 
 } // namespace
 

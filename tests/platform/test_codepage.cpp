@@ -37,6 +37,18 @@ TEST(CodePage, IntegerParsing) {
     EXPECT_EQ(toDecimal(-1234), "-1234");
 }
 
+TEST(CodePage, ZeroFilledDecimal) {
+    struct Case {
+        long long value;
+        std::size_t width;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7, 2, "07"}, {0, 3, "000"}, {12, 2, "12"}, {123, 2, "123"}, {-1, 2, "-1"}, {-5, 3, "-5"}, {5, 0, "5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(toDecimalZeroFilled(c.value, c.width), c.text) << c.value << "/" << c.width;
+}
+
 TEST(CodePage, Trimming) {
     EXPECT_EQ(trim(" \t a b \r\n"), "a b");
     EXPECT_EQ(trimLeft("  a "), "a ");
