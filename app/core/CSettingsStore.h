@@ -44,6 +44,11 @@ template <class Step> bool Trap(const std::string& where, Step&& step) {
     }
 }
 
+// The section a model class stores under: the caller's, or the class's own when none is given.
+inline std::string SectionOr(const std::string& section, const char* defaultSection) {
+    return section.empty() ? std::string(defaultSection) : section;
+}
+
 // One value of the model, each step trapped on its own (the failure noted under
 // "section/key"): a read keeps the member when the key is missing or its text is not a
 // number that fits; a write is simply noted when it fails.

@@ -32,14 +32,14 @@ void ClassComm::SetDefaultValues() {
 void ClassComm::SaveValues(const std::string& section) {
     cCommSerialPort.SaveValues(section);
     cCommTcpIpPort.SaveValues(section);
-    const std::string s = section.empty() ? kDefaultSection : section;
+    const std::string s = settingsio::SectionOr(section, kDefaultSection);
     settingsio::SaveNumber(s, kKeyType, GlobTypeCommunication);
 }
 
 bool ClassComm::LoadValues(const std::string& section) {
     bool stored = cCommSerialPort.LoadValues(section);
     if (stored) stored = cCommTcpIpPort.LoadValues(section);
-    const std::string s = section.empty() ? kDefaultSection : section;
+    const std::string s = settingsio::SectionOr(section, kDefaultSection);
     // An unknown stored type is kept as it is: that printer is then simply not reachable.
     settingsio::Load(s, kKeyType, GlobTypeCommunication);
     return stored;

@@ -2,25 +2,12 @@
 
 #include "app/core/AllTexts.h"
 #include "app/core/CSettingsStore.h"
+#include "app/link/OneByOne.h"
 #include "platform/CodePage.h"
 
 #include <array>
 
 namespace {
-
-std::string SectionOrDefault(const std::string& section) {
-    return section.empty() ? ClassGeneralComm::kDefaultSection : section;
-}
-
-template <std::size_t N> int32_t OneByOne(const std::array<int32_t, N>& values, int16_t& index) {
-    if (index < 1 || index > static_cast<int16_t>(N)) {
-        index = -1;
-        return -1;
-    }
-    const int32_t v = values[static_cast<std::size_t>(index - 1)];
-    ++index;
-    return v;
-}
 
 constexpr std::array<int32_t, 5> kDataBits = {4, 5, 6, 7, 8};
 constexpr std::array<int32_t, 3> kStopBits = {1010, 1011, 1012};
@@ -59,10 +46,10 @@ std::string ClassGeneralComm::StringToDisplay(int32_t code) {
     }
 }
 
-int32_t ClassGeneralComm::GetDataBitsOneByOne(int16_t& index) { return OneByOne(kDataBits, index); }
-int32_t ClassGeneralComm::GetStopBitsOneByOne(int16_t& index) { return OneByOne(kStopBits, index); }
-int32_t ClassGeneralComm::GetDataControlOneByOne(int16_t& index) { return OneByOne(kDataControls, index); }
-int32_t ClassGeneralComm::GetParityOneByOne(int16_t& index) { return OneByOne(kParities, index); }
+int32_t ClassGeneralComm::GetDataBitsOneByOne(int16_t& index) { return WalkOneByOne(kDataBits, index); }
+int32_t ClassGeneralComm::GetStopBitsOneByOne(int16_t& index) { return WalkOneByOne(kStopBits, index); }
+int32_t ClassGeneralComm::GetDataControlOneByOne(int16_t& index) { return WalkOneByOne(kDataControls, index); }
+int32_t ClassGeneralComm::GetParityOneByOne(int16_t& index) { return WalkOneByOne(kParities, index); }
 
 void ClassGeneralComm::SetDefaultValues() {
     int16_t index = 5;
@@ -84,7 +71,7 @@ void ClassGeneralComm::CheckValues() {
 }
 
 void ClassGeneralComm::SaveValues(const std::string& section) {
-    const std::string s = SectionOrDefault(section);
+    const std::string s = settingsio::SectionOr(section, kDefaultSection);
     settingsio::SaveNumber(s, kKeyDataControl, DataControl);
     settingsio::SaveNumber(s, kKeyDataBits, DataBits);
     settingsio::SaveNumber(s, kKeyParity, Parity);
@@ -94,7 +81,7 @@ void ClassGeneralComm::SaveValues(const std::string& section) {
 
 bool ClassGeneralComm::LoadValues(const std::string& section) {
     SetDefaultValues();
-    const std::string s = SectionOrDefault(section);
+    const std::string s = settingsio::SectionOr(section, kDefaultSection);
     if (!settingsio::IsStored(s, kKeyDataControl)) return false;
     settingsio::Load(s, kKeyDataControl, DataControl);
     settingsio::Load(s, kKeyDataBits, DataBits);

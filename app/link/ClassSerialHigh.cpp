@@ -1,6 +1,7 @@
 #include "app/link/ClassSerialHigh.h"
 
 #include "app/core/CSettingsStore.h"
+#include "app/link/OneByOne.h"
 #include "platform/CodePage.h"
 
 #include <array>
@@ -12,21 +13,9 @@ constexpr std::array<int32_t, 11> kSpeeds = {4800,   9600,   19200,  38400,  576
                                              128000, 230400, 256000, 460800, 921600};
 constexpr int16_t kDefaultSpeedIndex = 6;
 
-std::string SectionOrDefault(const std::string& section) {
-    return section.empty() ? ClassSerialHigh::kDefaultSection : section;
-}
-
 } // namespace
 
-int32_t ClassSerialHigh::GetSpeedOneByOne(int16_t& index) {
-    if (index < 1 || index > static_cast<int16_t>(kSpeeds.size())) {
-        index = -1;
-        return -1;
-    }
-    const int32_t speed = kSpeeds[static_cast<std::size_t>(index - 1)];
-    ++index;
-    return speed;
-}
+int32_t ClassSerialHigh::GetSpeedOneByOne(int16_t& index) { return WalkOneByOne(kSpeeds, index); }
 
 void ClassSerialHigh::SetDefaultValues() {
     NumPort = 2;
@@ -42,14 +31,14 @@ void ClassSerialHigh::CheckValues() {
 }
 
 void ClassSerialHigh::SaveValues(const std::string& section) {
-    const std::string s = SectionOrDefault(section);
+    const std::string s = settingsio::SectionOr(section, kDefaultSection);
     settingsio::SaveNumber(s, kKeyNumPort, NumPort);
     settingsio::SaveNumber(s, kKeySpeed, Speed);
 }
 
 bool ClassSerialHigh::LoadValues(const std::string& section) {
     SetDefaultValues();
-    const std::string s = SectionOrDefault(section);
+    const std::string s = settingsio::SectionOr(section, kDefaultSection);
     if (!settingsio::IsStored(s, kKeyNumPort)) return false;
     // Each value on its own: a corrupt speed keeps its default and the port is still read.
     settingsio::Load(s, kKeyNumPort, NumPort);

@@ -11,10 +11,6 @@
 
 namespace {
 
-std::string SectionOrDefault(const std::string& section) {
-    return section.empty() ? ClassTcpIp::kDefaultSection : section;
-}
-
 // A typed number rounded into the member; a number that does not fit leaves the member as it was.
 template <class Int> void SetRounded(Int& member, const std::string& text) {
     const auto v = captionsnumber::RoundToWhole(captionsnumber::LeadingNumber(text), INT32_MIN, INT32_MAX);
@@ -86,7 +82,7 @@ void ClassTcpIp::SetTcpIpAdressFromDetails(int16_t a, int16_t b, int16_t c, int1
 }
 
 void ClassTcpIp::SaveValues(const std::string& section) {
-    const std::string s = SectionOrDefault(section);
+    const std::string s = settingsio::SectionOr(section, kDefaultSection);
     settingsio::Save(s, kKeyAdress, Adress);
     settingsio::SaveNumber(s, kKeyNumPortClient, NumPortClient);
     settingsio::Save(s, kKeyName, Name);
@@ -94,7 +90,7 @@ void ClassTcpIp::SaveValues(const std::string& section) {
 
 bool ClassTcpIp::LoadValues(const std::string& section) {
     SetDefaultValues();
-    const std::string s = SectionOrDefault(section);
+    const std::string s = settingsio::SectionOr(section, kDefaultSection);
     if (!settingsio::IsStored(s, kKeyAdress)) return false;
     settingsio::Load(s, kKeyAdress, Adress);
     settingsio::Load(s, kKeyNumPortClient, NumPortClient);
