@@ -5,6 +5,15 @@
 #include "platform/Profile.h"
 
 namespace AppSettings {
+namespace {
+
+// A write the store refused becomes the pending failure of the caller's trap.
+bool Written(bool ok, const platform::SettingsStore& store) {
+    if (!ok) ErrorMng::Trap(ErrorMng::kFailureFile, "The settings store could not be written: " + store.filePath());
+    return ok;
+}
+
+} // namespace
 
 platform::SettingsStore Store() { return platform::SettingsStore(Software::ApplicationTitle()); }
 
@@ -13,29 +22,18 @@ std::string GetSetting(const std::string& section, const std::string& key, const
 }
 
 bool SaveSetting(const std::string& section, const std::string& key, const std::string& value) {
-    if (Store().write(section, key, value)) return true;
-    ErrorMng::Trap(ErrorMng::kFailureFile, "The settings store could not be written: " + Store().filePath());
-    return false;
-}
-
-bool DeleteSetting(const std::string& section, const std::string& key) {
-    if (Store().deleteKey(section, key)) return true;
-    ErrorMng::Trap(ErrorMng::kFailureFile, "The settings store could not be written: " + Store().filePath());
-    return false;
+    platform::SettingsStore store = Store();
+    return Written(store.write(section, key, value), store);
 }
 
 bool DeleteSection(const std::string& section) {
-    if (Store().deleteSection(section)) return true;
-    ErrorMng::Trap(ErrorMng::kFailureFile, "The settings store could not be written: " + Store().filePath());
-    return false;
+    platform::SettingsStore store = Store();
+    return Written(store.deleteSection(section), store);
 }
 
 SaveBatch::SaveBatch() : store_(Store()), batch_(store_) {}
 
-SaveBatch::~SaveBatch() {
-    if (!batch_.commit())
-        ErrorMng::Trap(ErrorMng::kFailureFile, "The settings store could not be written: " + store_.filePath());
-}
+SaveBatch::~SaveBatch() { Written(batch_.commit(), store_); }
 
 std::string DefaultsFile() { return Software::GetAppPath() + "Brevik_defaults.ini"; }
 

@@ -13,7 +13,6 @@ std::string GetSetting(const std::string& section, const std::string& key,
                        const std::string& defaultValue = std::string());
 // False (and a pending failure) when the store could not be written.
 bool SaveSetting(const std::string& section, const std::string& key, const std::string& value);
-bool DeleteSetting(const std::string& section, const std::string& key);
 bool DeleteSection(const std::string& section);
 
 // Groups the writes of one save into a single file replacement. The file is written when the
