@@ -111,6 +111,14 @@ std::size_t findKey(const Document& d, std::size_t s, const std::string& key) {
     return std::string::npos;
 }
 
+// The entry line of the key in the section, or nothing.
+const Line* findEntry(const Document& d, const std::string& section, const std::string& key) {
+    const auto s = findSection(d, section);
+    if (s == std::string::npos) return nullptr;
+    const auto k = findKey(d, s, key);
+    return k == std::string::npos ? nullptr : &d.lines[k];
+}
+
 bool badName(const std::string& n) {
     return n.find_first_of("[]=\r\n") != std::string::npos || trim(n).empty();
 }
@@ -120,22 +128,16 @@ bool badName(const std::string& n) {
 std::string readString(const std::string& file, const std::string& section, const std::string& key,
                        const std::string& defaultValue) {
     const Document d = load(file);
-    const auto s = findSection(d, section);
-    if (s == std::string::npos) return defaultValue;
-    const auto k = findKey(d, s, key);
-    if (k == std::string::npos) return defaultValue;
-    const std::string& v = d.lines[k].value;
-    return v.size() > kMaxValueLength ? v.substr(0, kMaxValueLength) : v;
+    const Line* entry = findEntry(d, section, key);
+    if (!entry) return defaultValue;
+    return entry->value.size() > kMaxValueLength ? entry->value.substr(0, kMaxValueLength) : entry->value;
 }
 
 long long readInt(const std::string& file, const std::string& section, const std::string& key,
                   long long defaultValue) {
     const Document d = load(file);
-    const auto s = findSection(d, section);
-    if (s == std::string::npos) return defaultValue;
-    const auto k = findKey(d, s, key);
-    if (k == std::string::npos) return defaultValue;
-    return leadingInteger(d.lines[k].value);
+    const Line* entry = findEntry(d, section, key);
+    return entry ? leadingInteger(entry->value) : defaultValue;
 }
 
 std::vector<std::string> sectionNames(const std::string& file) {
