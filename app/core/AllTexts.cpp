@@ -111,11 +111,15 @@ std::vector<std::string> SplitLanguageList(const std::string& list) {
 }
 
 void FillListLanguages(QListWidget* list) {
+    FillListLanguages(list, SplitLanguageList(GetAllLanguages()), state().currentLanguageSection);
+}
+
+void FillListLanguages(QListWidget* list, const std::vector<std::string>& languages, const std::string& current) {
     if (!list) return;
     list->clear();
-    for (const auto& language : SplitLanguageList(GetAllLanguages())) {
+    for (const auto& language : languages) {
         list->addItem(ToDisplay(language));
-        if (language == state().currentLanguageSection) list->setCurrentRow(list->count() - 1);
+        if (language == current) list->setCurrentRow(list->count() - 1);
     }
 }
 

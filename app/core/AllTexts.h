@@ -26,6 +26,8 @@ std::string GetAllLanguages();
 // The entries FillListLanguages shows: up to the first empty entry, the last only with its ",".
 std::vector<std::string> SplitLanguageList(const std::string& list);
 void FillListLanguages(QListWidget* list);
+// The same with the given languages, selecting `current`.
+void FillListLanguages(QListWidget* list, const std::vector<std::string>& languages, const std::string& current);
 std::string GetFirstLanguage();
 // The characters of a list before its first comma; empty without a comma.
 std::string FirstLanguageOf(const std::string& list);

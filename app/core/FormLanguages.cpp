@@ -48,11 +48,7 @@ FormLanguages::FormLanguages(QWidget* parent) : QDialog(parent) {
 }
 
 void FormLanguages::Fill(const std::vector<std::string>& languages, const std::string& current) {
-    ListLanguages->clear();
-    for (const auto& language : languages) {
-        ListLanguages->addItem(AllTexts::ToDisplay(language));
-        if (language == current) ListLanguages->setCurrentRow(ListLanguages->count() - 1);
-    }
+    AllTexts::FillListLanguages(ListLanguages, languages, current);
 }
 
 std::string FormLanguages::ChosenLanguage() const {
