@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
-#include <cerrno>
+#include "platform/FdIo.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,17 +16,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, unsi
     // Keep the permissions of a file that is already there.
     struct stat st {};
     fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : mode);
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    bool ok = writeAll(fd, bytes.data(), bytes.size());
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;

@@ -1,5 +1,6 @@
 #include "platform/Secrets.h"
 
+#include "platform/FdIo.h"
 #include "platform/Paths.h"
 
 #include <sodium.h>
@@ -21,17 +22,6 @@ bool sodiumReady() {
     return ready;
 }
 
-bool readExactly(int fd, unsigned char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::optional<Key> loadKey() {
     const std::string path = keyFilePath();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -41,7 +31,7 @@ std::optional<Key> loadKey() {
     // A key file that others may read or that is not ours is not trusted.
     const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
                     (st.st_mode & 077) == 0 && st.st_size == static_cast<off_t>(key.size()) &&
-                    readExactly(fd, key.data(), key.size());
+                    platform::readUpTo(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
     ::close(fd);
     if (!ok) {
         sodium_memzero(key.data(), key.size());
@@ -61,7 +51,7 @@ std::optional<Key> loadOrCreateKey() {
         if (errno == EEXIST) return loadKey();
         return std::nullopt;
     }
-    bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
+    bool ok = platform::writeAll(fd, key.data(), key.size());
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok) {

@@ -6,6 +6,7 @@
 #include "app/core/Software.h"
 #include "app/core/TextFunctions.h"
 #include "platform/CodePage.h"
+#include "platform/FdIo.h"
 #include "platform/Paths.h"
 
 #include <cerrno>
@@ -29,17 +30,6 @@ std::string fixed(double value, int decimals) {
     return std::string(buffer, result.ptr);
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Writes text + CR LF into the file opened with `flags`; failures reported 400 (open) / 401 (write).
 void writeTextLine(const std::string& fullName, const std::string& text, int flags) {
     if (fullName.empty()) return;
@@ -49,7 +39,8 @@ void writeTextLine(const std::string& fullName, const std::string& text, int fla
         ErrorMng::ReportError("400", fullName, "");
         return;
     }
-    const bool written = writeAll(fd, text + "\r\n");
+    const std::string line = text + "\r\n";
+    const bool written = platform::writeAll(fd, line.data(), line.size());
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {

@@ -1,6 +1,7 @@
 #include "vazi/commands/FileHelper.h"
 
 #include "vazi/commands/MessageBoxText.h"
+#include "platform/FdIo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,34 +47,6 @@ std::vector<std::string> matchingNames(const std::string& folder, const std::str
     closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-bool writeAll(int fd, const char* data, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, count);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Reads up to count bytes, retrying short reads; -1 on a failure.
-ssize_t readUpTo(int fd, char* data, std::size_t count) {
-    std::size_t got = 0;
-    while (got < count) {
-        const ssize_t n = ::read(fd, data + got, count - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
 }
 
 // Gives the owner write permission back; a link is left alone. False on a platform failure.
@@ -229,7 +202,7 @@ std::size_t FileHelper::ReadAll(std::string& text) {
     text.clear();
     if (fd_ < 0) return 0;
     text.resize(kFileHelperReadLimit);
-    const ssize_t got = readUpTo(fd_, text.data(), kFileHelperReadLimit);
+    const ssize_t got = platform::readUpTo(fd_, text.data(), kFileHelperReadLimit);
     if (got < 0) {
         text.clear();
         return 0;
@@ -237,7 +210,7 @@ std::size_t FileHelper::ReadAll(std::string& text) {
     text.resize(static_cast<std::size_t>(got));
     if (text.size() == kFileHelperReadLimit) {
         char extra = 0;
-        if (readUpTo(fd_, &extra, 1) == 1) LastPreviewError = kErrorFileCut;
+        if (platform::readUpTo(fd_, &extra, 1) == 1) LastPreviewError = kErrorFileCut;
     }
     return text.size();
 }
@@ -247,7 +220,7 @@ std::size_t FileHelper::ReadFileByPath(const std::string& path, std::string& tex
     std::size_t total = 0;
     std::string block(kFileHelperBlock, '\0');
     for (;;) {
-        const ssize_t n = readUpTo(fd_, block.data(), block.size());
+        const ssize_t n = platform::readUpTo(fd_, block.data(), block.size());
         if (n <= 0) break;
         text.append(block.data(), static_cast<std::size_t>(n));
         total += static_cast<std::size_t>(n);
@@ -272,7 +245,7 @@ int FileHelper::Write(const void* bytes, std::size_t count) {
     if (fd_ < 0) return 0;
     if (count == 0) return 1;
     if (!bytes) return 0;
-    return writeAll(fd_, static_cast<const char*>(bytes), count) ? 1 : 0;
+    return platform::writeAll(fd_, bytes, count) ? 1 : 0;
 }
 
 int FileHelper::WriteFile(const void* bytes, std::size_t count) {
@@ -436,8 +409,8 @@ int FileHelper::Copy(const std::string& source, const std::string& target) {
     }
     std::string block(kFileHelperBlock, '\0');
     for (;;) {
-        const ssize_t n = readUpTo(fd_, block.data(), block.size());
-        if (n < 0 || (n > 0 && !writeAll(out, block.data(), static_cast<std::size_t>(n)))) {
+        const ssize_t n = platform::readUpTo(fd_, block.data(), block.size());
+        if (n < 0 || (n > 0 && !platform::writeAll(out, block.data(), static_cast<std::size_t>(n)))) {
             result = 0;
             break;
         }
