@@ -2,7 +2,7 @@
 
 #include "app/core/AllTexts.h"
 #include "app/core/Software.h"
-#include "app/core/frmLogin.h"
+#include "app/settings/frmLogin.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

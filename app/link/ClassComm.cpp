@@ -1,6 +1,6 @@
 #include "app/link/ClassComm.h"
 
-#include "app/core/CSettingsStore.h"
+#include "app/settings/CSettingsStore.h"
 #include "platform/CodePage.h"
 
 void ClassComm::CopyAllData(ClassComm& destination) const {

@@ -1,7 +1,7 @@
 #include "app/link/ClassGeneralComm.h"
 
 #include "app/core/AllTexts.h"
-#include "app/core/CSettingsStore.h"
+#include "app/settings/CSettingsStore.h"
 #include "app/link/OneByOne.h"
 #include "platform/CodePage.h"
 

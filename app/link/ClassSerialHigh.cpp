@@ -1,6 +1,6 @@
 #include "app/link/ClassSerialHigh.h"
 
-#include "app/core/CSettingsStore.h"
+#include "app/settings/CSettingsStore.h"
 #include "app/link/OneByOne.h"
 #include "platform/CodePage.h"
 

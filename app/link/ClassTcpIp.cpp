@@ -1,7 +1,7 @@
 #include "app/link/ClassTcpIp.h"
 
-#include "app/core/CSettingsStore.h"
-#include "app/core/CaptionsNumber.h"
+#include "app/settings/CSettingsStore.h"
+#include "app/settings/CaptionsNumber.h"
 #include "app/core/ErrorMng.h"
 #include "app/link/TcpSocketControl.h"
 #include "platform/CodePage.h"

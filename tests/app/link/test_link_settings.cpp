@@ -1,5 +1,5 @@
 // Link settings: defaults, store layout, corrections on load, link texts and line-setting codes.
-#include "app/core/test_settings_model_env.h"
+#include "app/settings/test_settings_model_env.h"
 #include "app/link/ClassComm.h"
 #include "app/link/ClassGeneralComm.h"
 #include "app/link/ClassTcpIp.h"

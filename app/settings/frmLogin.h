@@ -1,0 +1,31 @@
+// The login window: one password box, OK and Cancel.
+#pragma once
+
+#include "app/settings/Login.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmLogin : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget* parent = nullptr);
+
+    QLabel* PasswordLabel = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* ImageEntreprise = nullptr;
+    bool LoginSucceeded = false;
+};
+
+// Shows every typed character of a box as the given character.
+void SetMaskCharacter(QLineEdit* box, char mask);
+
+// The prompter that shows frmLogin and frmLoginChange.
+std::unique_ptr<LoginPrompter> MakeWindowLoginPrompter();
