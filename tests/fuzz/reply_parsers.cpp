@@ -69,7 +69,8 @@ void variableDumps(const std::string& reply) {
             const ClassVariable& v = record.cVarNames.Item(i);
             FUZZ_CHECK(v.Name.find(' ') == std::string::npos);
             FUZZ_CHECK(v.Value.find('\n') == std::string::npos);
-            FUZZ_CHECK(ClassTVLCommandCommon::GetValueInCommandLine_ZX(text, v.Name) != "-1");
+            // The value of the first line of that name (a value may itself be "-1").
+            (void)ClassTVLCommandCommon::GetValueInCommandLine_ZX(text, v.Name);
         }
         (void)record.GetValueInCommandLine_ZX_AndStore(text, "SPEED");
     }

@@ -1,0 +1,45 @@
+// A format (.FRM) or customised-data (.CTM) object: its names, its file, and its text in the
+// editable form (one command a line without its frame start, LF endings, bytes a text control
+// cannot show written as escapes), turned back into printer text to be sent or saved.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class ClassComm;
+class ClassGeneralComm;
+class QProgressBar;
+class QWidget;
+
+class ClassFormatCommon {
+  public:
+    // States of FormatTextToEdit.
+    static constexpr int16_t kEditableForm = 0;
+    static constexpr int16_t kKeptHoldsEmbeddedBlock = 1;
+    static constexpr int16_t kKeptOnRequest = 2;
+
+    std::string FullFileName;
+    bool GlobalItsACustomData = false;
+    std::string FormatName;            // the given name cut before its first "."
+    std::string FormatNameWithNoSpace; // FormatName cut before its first blank
+    std::string FormatTextToEdit;
+    int16_t FormatTextState = kEditableForm;
+
+    void Initialize_All_Format(const std::string& pstFormatName, const std::string& pstFullFileName,
+                               int16_t pbIstACustomData);
+    // Reads the file whole and prepares it; false when it cannot be read (the reader has shown
+    // its box), leaving the text and the state as they were.
+    bool PrepareTextFromFile(int16_t pbChangeNothing);
+    // True only when the editable form was made; otherwise the text is kept unchanged.
+    bool PrepareTextToEdit(const std::string& pstTextBinaryHDForm, int16_t pbChangeNothing);
+    // Control codes to their names (for the screen) or back; with pbDontSwapEditChar only the
+    // codes 0 to 9 and 29 to 31.
+    std::string Transform_Text_WithSpecialCodes(int16_t pbItsForScreen, int16_t pbDontSwapEditChar,
+                                                const std::string& pstTextBinaryEdit) const;
+    // "FormatToSend" (printer text) or "FormatToSave" (file text) into pstTextDest.
+    bool PrepareTextTo(const std::string& pstStateDest, std::string& pstTextDest);
+
+  private:
+    std::array<std::string, 32> controlCodeNames_{};
+};
