@@ -1,0 +1,96 @@
+#include "vazi/emulator/fs/Devices.h"
+
+#include "vazi/emulator/fs/FlashFs.h"
+#include "vazi/emulator/interp/PrinterError.h"
+#include "vazi/emulator/preview/Canvas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace vazi::embedded {
+extern const unsigned char kReadOnlyImage[];
+extern const std::size_t kReadOnlyImage_size;
+} // namespace vazi::embedded
+
+namespace vazi::emu::fs {
+
+namespace {
+
+std::vector<std::uint8_t> ramDisk;
+
+// Bytes a sector transfer moves at position: a whole sector, or what is left before the end.
+std::int64_t transferSize(std::int64_t position, std::int64_t deviceSize) {
+    if (position < 0 || position >= deviceSize) return 0;
+    return std::min<std::int64_t>(kBufferSize, deviceSize - position);
+}
+
+} // namespace
+
+bool RamDiskAlloc() {
+    if (!ramDisk.empty()) return true;
+    try {
+        ramDisk.assign(static_cast<std::size_t>(kRamDiskSize), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    TheCanvas.width = kCanvasWidth;
+    TheCanvas.height = kCanvasHeight;
+    return true;
+}
+
+void RamDiskFree() {
+    std::vector<std::uint8_t>().swap(ramDisk);
+}
+
+bool RamDiskAllocated() {
+    return !ramDisk.empty();
+}
+
+std::int64_t RamDiskRead(std::uint8_t* target, std::int64_t position) {
+    if (!target) return kBufferSize;
+    if (!RamDiskAlloc()) return 0;
+    const std::int64_t n = transferSize(position, kRamDiskSize);
+    std::memcpy(target, ramDisk.data() + position, static_cast<std::size_t>(n));
+    return n;
+}
+
+std::int64_t RamDiskWrite(const std::uint8_t* source, std::int64_t position) {
+    if (!source || !RamDiskAlloc()) return 0;
+    const std::int64_t n = transferSize(position, kRamDiskSize);
+    std::memcpy(ramDisk.data() + position, source, static_cast<std::size_t>(n));
+    return n;
+}
+
+std::span<const std::uint8_t> ReadOnlyImage() {
+    return {embedded::kReadOnlyImage, embedded::kReadOnlyImage_size};
+}
+
+std::int64_t ReadOnlyDiskRead(std::uint8_t* target, std::int64_t position) {
+    if (!target) return kBufferSize;
+    const auto image = ReadOnlyImage();
+    if (position < 0 || position + kBufferSize > static_cast<std::int64_t>(image.size())) return 0;
+    std::memcpy(target, image.data() + position, kBufferSize);
+    return kBufferSize;
+}
+
+std::int64_t ReadOnlyDiskWrite(const std::uint8_t*, std::int64_t) {
+    SetPrinterError(kReadOnlyWriteError);
+    return kReadOnlyWriteError;
+}
+
+int MountRamDisk() {
+    FsReset();
+    int err = 0;
+    // A fresh block holds no valid header: the mount reports it and the format below mends it.
+    FsMount(RamDiskRead, RamDiskWrite, err);
+    std::int64_t size = kRamDiskSize;
+    FsFormat(size, kRamDiskVolume, {}, err);
+    FsMount(ReadOnlyDiskRead, ReadOnlyDiskWrite, err);
+    const int result = FsSelectDevice(0);
+    FsSetCaseless(true);
+    return result;
+}
+
+} // namespace vazi::emu::fs

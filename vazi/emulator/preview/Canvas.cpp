@@ -1,0 +1,100 @@
+#include "vazi/emulator/preview/Canvas.h"
+
+#include "platform/FdIo.h"
+#include "vazi/emulator/interp/MachineStubs.h"
+
+#include <algorithm>
+#include <bit>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vazi::emu {
+
+static_assert(std::endian::native == std::endian::little, "the Canvas words are little-endian in memory");
+
+Canvas TheCanvas;
+DrawnAreaBoundsValues DrawnAreaBounds;
+std::array<std::int32_t, 4> LastDrawnRect{};
+
+std::span<std::uint8_t> Canvas::Bytes() {
+    return {reinterpret_cast<std::uint8_t*>(words.data()), kCanvasBytes};
+}
+
+void Canvas::SetDot(int x, int y) {
+    if (x < 0 || y < 0 || x >= kCanvasWidth || y >= kCanvasHeight) return;
+    Word(y, x / 16) |= static_cast<std::uint16_t>(0x8000u >> (x % 16));
+}
+
+bool Canvas::Dot(int x, int y) const {
+    if (x < 0 || y < 0 || x >= kCanvasWidth || y >= kCanvasHeight) return false;
+    return words[static_cast<std::size_t>(y) * kCanvasWordsPerRow + x / 16] & (0x8000u >> (x % 16));
+}
+
+void Canvas::Clear() {
+    words.fill(0);
+}
+
+void Canvas::ClearRows(int firstRow, int rowCount) {
+    firstRow = std::clamp(firstRow, 0, kCanvasHeight);
+    const int last = std::clamp(firstRow + rowCount, firstRow, kCanvasHeight);
+    std::fill(words.begin() + static_cast<std::ptrdiff_t>(firstRow) * kCanvasWordsPerRow,
+              words.begin() + static_cast<std::ptrdiff_t>(last) * kCanvasWordsPerRow, std::uint16_t{0});
+}
+
+void CanvasFindBounds(int scan, int startFirstColumn, int rowCount, int, int, std::int16_t& firstColumn,
+                      std::int16_t& lastColumn, std::int16_t& firstRow, std::int16_t& lastRow) {
+    firstColumn = static_cast<std::int16_t>(startFirstColumn);
+    lastColumn = 0;
+    firstRow = static_cast<std::int16_t>(rowCount);
+    lastRow = 0;
+    if (scan == 0) return;
+    const int rows = std::clamp(rowCount, 0, kCanvasHeight);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < kCanvasWordsPerRow; ++column) {
+            if (TheCanvas.Word(row, column) == 0) continue;
+            firstRow = static_cast<std::int16_t>(std::min<int>(firstRow, row));
+            lastRow = static_cast<std::int16_t>(std::max<int>(lastRow, row));
+            firstColumn = static_cast<std::int16_t>(std::min<int>(firstColumn, column));
+            lastColumn = static_cast<std::int16_t>(std::max<int>(lastColumn, column));
+        }
+    }
+}
+
+int CanvasWriteRect(int, int, int firstColumn, int lastColumn, int firstRow, int lastRow, int pitch,
+                    const char* path) {
+    const int words = lastColumn - firstColumn + 1;
+    if (firstColumn < 0 || lastColumn >= kCanvasWordsPerRow || words <= 0 || firstRow < 0 ||
+        lastRow >= kCanvasHeight || firstRow > lastRow || pitch < words * 2)
+        return 0;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(pitch), 0xFF);
+    int fd = -1;
+    if (path) {
+        fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) return 0;
+    }
+    bool ok = true;
+    for (int r = lastRow; r >= firstRow && ok; --r) {
+        KeepAliveHook();
+        for (int w = 0; w < words; ++w) {
+            const std::uint16_t inverted = static_cast<std::uint16_t>(~TheCanvas.Word(r, firstColumn + w));
+            row[static_cast<std::size_t>(w) * 2] = static_cast<std::uint8_t>(inverted >> 8);
+            row[static_cast<std::size_t>(w) * 2 + 1] = static_cast<std::uint8_t>(inverted & 0xFF);
+        }
+        if (fd >= 0)
+            ok = platform::writeAll(fd, row.data(), row.size());
+        else
+            ReplyOutputWrite(row.data(), row.size());
+    }
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    return ok ? 1 : 0;
+}
+
+void CanvasBoundsProbe(int startFirstColumn, int rowCount, int, int) {
+    std::int16_t fc = 0, lc = 0, fr = 0, lr = 0;
+    CanvasFindBounds(0, startFirstColumn, rowCount, 0, 0, fc, lc, fr, lr);
+}
+
+void ReplyOutputWrite(const std::uint8_t*, std::size_t) {}
+
+} // namespace vazi::emu
