@@ -175,6 +175,40 @@ VAZI_API int32_t TVL_Language_GetAllLanguageSection(const char* languageFile, ch
 VAZI_API void TVL_Language_SetLanguageSection(const char* languageFile, const char* section);
 /* END language exports */
 
+/* BEGIN preview exports */
+/* ---- Preview of a format through the emulated printer ---------------------------------- */
+/* Renders the format file formatPath into a 1-bit bitmap file at bitmapPath (an older file
+ * there is replaced) and answers 1000, or an error number in the low 16 bits: 1062 nothing was
+ * drawn (no file is left) or the file could not be written, 1052 the bitmap file cannot be
+ * created, 1063 the file is not a format, 1060 the preview font could not be loaded.
+ * initFlag non-zero starts the emulated printer before and stops it after the preview; 0 works
+ * on the running one (starting one when none runs). The six outputs (a null one is skipped):
+ * the page size (1280, 2000 when the format was fed, else 0) and the used area as the first
+ * and last 16-dot column word (0 to 79) and the first and last row (0 to 1999); with nothing
+ * drawn they read 1280, 0, 2000, 0. A null or empty path is a file that cannot be opened. */
+VAZI_API int32_t TVL_GetPreviewFromFormat_XY(const char* formatPath, const char* bitmapPath, int32_t initFlag,
+                                             int16_t* width, int16_t* height, int16_t* firstColumn,
+                                             int16_t* lastColumn, int16_t* firstRow, int16_t* lastRow);
+/* The same without the outputs. */
+VAZI_API int32_t TVL_GetPreviewFromFormat(const char* formatPath, const char* bitmapPath, int32_t initFlag);
+
+/* Start and stop of the emulated printer: every piece of its state back to its start value. */
+VAZI_API void PrinterEmuStart(void);
+VAZI_API void PrinterEmuStop(void);
+
+/* A clock value of the emulated printer: Julian day number and seconds since midnight. */
+typedef struct VaziClockValue {
+    int32_t day;
+    int32_t second;
+} VaziClockValue;
+/* Stores the clock value as what the printer's real-time clock holds. */
+VAZI_API void SetPrinterClock(VaziClockValue clock);
+/* Empties the variable tables of the emulated printer. */
+VAZI_API void VariableTablesClear(void);
+/* Copies the four extents of the last rectangle drawn on the page into extents[0..3]. */
+VAZI_API void LastDrawnRect(int32_t* extents);
+/* END preview exports */
+
 #ifdef __cplusplus
 }
 #endif

@@ -99,6 +99,15 @@ EXPORTS = [
     ("file and conversion", "TVL_GetNetworkNames", None, None),
     ("file and conversion", "TVL_GetSeparatedStrings", [OUT], 4),
     ("file and conversion", "TVL_GetBC128Data", [b"@A12@1", OUT, 1], 4),
+    # ---- preview (a format file that does not exist draws nothing: 1062; null outputs are skipped)
+    ("preview", "TVL_GetPreviewFromFormat_XY",
+     [b"/nonexistent/TVL.TMP", b"/nonexistent/TVL.TMP.Bmp", 1, None, None, None, None, None, None], 1062),
+    ("preview", "TVL_GetPreviewFromFormat", [b"/nonexistent/TVL.TMP", b"/nonexistent/TVL.TMP.Bmp", 1], 1062),
+    ("preview", "PrinterEmuStart", [], None),
+    ("preview", "PrinterEmuStop", [], None),
+    ("preview", "VariableTablesClear", [], None),
+    ("preview", "SetPrinterClock", None, None),
+    ("preview", "LastDrawnRect", None, None),
 ]
 
 # Exact bytes of a few results, beyond their lengths.
