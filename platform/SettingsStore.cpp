@@ -4,10 +4,16 @@
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 
-#include <fstream>
+#include "platform/FdIo.h"
+
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <sstream>
+#include <optional>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -39,6 +45,18 @@ std::mutex& storeMutex() {
 std::map<std::string, PendingBatch>& batches() {
     static std::map<std::string, PendingBatch> b;
     return b;
+}
+
+// Files found unreadable in this run. What the program holds of such a store are defaults, not
+// the user's settings, so nothing is ever written over the file for the rest of the run.
+std::set<std::string>& refusedFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
+std::set<std::string>& failingReads() {
+    static std::set<std::string> files;
+    return files;
 }
 
 bool needsEscape(unsigned char c) {
@@ -98,16 +116,48 @@ std::string serialise(const Document& doc) {
     return out;
 }
 
-Document loadFile(const std::string& file) {
+// The whole file; an empty text when it does not exist, nothing when it exists and cannot be
+// read (no permission, a folder in its place, an I/O error).
+std::optional<std::string> readWholeFile(const std::string& file) {
+    if (failingReads().count(file)) return std::nullopt;
+    // O_NONBLOCK: a pipe put at the name must not wait for a writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::string();
+        return std::nullopt;
+    }
+    std::optional<std::string> text;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string bytes;
+        char buffer[16384];
+        ssize_t n = 0;
+        while ((n = readUpTo(fd, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0) text = std::move(bytes);
+    }
+    ::close(fd);
+    return text;
+}
+
+// The document of the file (or of its open batch); nothing when the file cannot be read, and
+// the file is then refused every write of this run.
+std::optional<Document> loadFile(const std::string& file) {
     if (auto it = batches().find(file); it != batches().end()) return it->second.doc;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str());
+    const auto text = readWholeFile(file);
+    if (!text) {
+        refusedFiles().insert(file);
+        return std::nullopt;
+    }
+    return parse(*text);
+}
+
+bool isRefused(const std::string& file) {
+    return refusedFiles().count(file) != 0;
 }
 
 bool storeFile(const std::string& file, const Document& doc) {
+    if (isRefused(file)) return false;
     if (auto it = batches().find(file); it != batches().end()) {
         it->second.doc = doc;
         it->second.dirty = true;
@@ -190,7 +240,7 @@ SettingsStore SettingsStore::onFile(const std::string& filePath) { return Settin
 std::string SettingsStore::read(const std::string& section, const std::string& key,
                                 const std::string& defaultValue) const {
     std::lock_guard lock(storeMutex());
-    const Document doc = loadFile(file_);
+    const Document doc = loadFile(file_).value_or(Document{});
     if (const Section* s = findSection(doc, section))
         if (const Entry* e = findEntry(*s, key)) return e->value;
     return defaultValue;
@@ -198,14 +248,16 @@ std::string SettingsStore::read(const std::string& section, const std::string& k
 
 bool SettingsStore::contains(const std::string& section, const std::string& key) const {
     std::lock_guard lock(storeMutex());
-    const Document doc = loadFile(file_);
+    const Document doc = loadFile(file_).value_or(Document{});
     const Section* s = findSection(doc, section);
     return s && findEntry(*s, key);
 }
 
 bool SettingsStore::write(const std::string& section, const std::string& key, const std::string& value) {
     std::lock_guard lock(storeMutex());
-    Document doc = loadFile(file_);
+    auto loaded = loadFile(file_);
+    if (!loaded) return false;
+    Document& doc = *loaded;
     Section* s = findSection(doc, section);
     if (!s) {
         doc.push_back(Section{section, {}});
@@ -225,7 +277,9 @@ bool SettingsStore::write(const std::string& section, const std::string& key, co
 
 bool SettingsStore::deleteKey(const std::string& section, const std::string& key) {
     std::lock_guard lock(storeMutex());
-    Document doc = loadFile(file_);
+    auto loaded = loadFile(file_);
+    if (!loaded) return false;
+    Document& doc = *loaded;
     Section* s = findSection(doc, section);
     if (!s) return true;
     const auto before = s->entries.size();
@@ -236,7 +290,9 @@ bool SettingsStore::deleteKey(const std::string& section, const std::string& key
 
 bool SettingsStore::deleteSection(const std::string& section) {
     std::lock_guard lock(storeMutex());
-    Document doc = loadFile(file_);
+    auto loaded = loadFile(file_);
+    if (!loaded) return false;
+    Document& doc = *loaded;
     const auto before = doc.size();
     std::erase_if(doc, [&](const Section& s) { return equalsNoCase(s.name, section); });
     if (doc.size() == before) return true;
@@ -246,14 +302,15 @@ bool SettingsStore::deleteSection(const std::string& section) {
 std::vector<std::string> SettingsStore::sections() const {
     std::lock_guard lock(storeMutex());
     std::vector<std::string> names;
-    for (const auto& s : loadFile(file_)) names.push_back(s.name);
+    for (const auto& s : loadFile(file_).value_or(Document{}))
+        names.push_back(s.name);
     return names;
 }
 
 std::vector<std::string> SettingsStore::keys(const std::string& section) const {
     std::lock_guard lock(storeMutex());
     std::vector<std::string> names;
-    const Document doc = loadFile(file_);
+    const Document doc = loadFile(file_).value_or(Document{});
     if (const Section* s = findSection(doc, section))
         for (const auto& e : s->entries) names.push_back(e.key);
     return names;
@@ -261,7 +318,25 @@ std::vector<std::string> SettingsStore::keys(const std::string& section) const {
 
 bool SettingsStore::sectionExists(const std::string& section) const {
     std::lock_guard lock(storeMutex());
-    return findSection(loadFile(file_), section) != nullptr;
+    return findSection(loadFile(file_).value_or(Document{}), section) != nullptr;
+}
+
+bool SettingsStore::readable() const {
+    std::lock_guard lock(storeMutex());
+    return loadFile(file_).has_value();
+}
+
+bool SettingsStore::writesRefused() const {
+    std::lock_guard lock(storeMutex());
+    return isRefused(file_);
+}
+
+void SettingsStore::failReadsForTest(const std::string& filePath, bool fail) {
+    std::lock_guard lock(storeMutex());
+    if (fail)
+        failingReads().insert(filePath);
+    else
+        failingReads().erase(filePath);
 }
 
 SettingsStore::Batch::Batch(const SettingsStore& store) : file_(store.filePath()) {
@@ -269,7 +344,7 @@ SettingsStore::Batch::Batch(const SettingsStore& store) : file_(store.filePath()
     auto it = batches().find(file_);
     if (it == batches().end()) {
         PendingBatch pending;
-        pending.doc = loadFile(file_);
+        pending.doc = loadFile(file_).value_or(Document{});
         it = batches().emplace(file_, std::move(pending)).first;
     }
     ++it->second.depth;
@@ -284,6 +359,7 @@ bool SettingsStore::Batch::commit() {
     if (--it->second.depth > 0) return true;
     const PendingBatch pending = std::move(it->second);
     batches().erase(it);
+    if (isRefused(file_)) return false;
     if (!pending.dirty) return true;
     return writeFileAtomically(file_, serialise(pending.doc), 0600);
 }

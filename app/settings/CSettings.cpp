@@ -47,7 +47,7 @@ void CSettings::SaveOneValue(const std::string& pstValueType) {
 
 void CSettings::SaveInitValues() {
     settingsio::TakeFailures();
-    {
+    if (settingsio::CheckStoreTakesWrites()) {
         // One replacement of the store file for the whole save.
         const platform::SettingsStore store = AppSettings::Store();
         platform::SettingsStore::Batch batch(store);
@@ -66,6 +66,12 @@ void CSettings::SaveInitValues() {
 bool CSettings::LoadIinitValues() {
     if (!DefaultValues()) return false;
     settingsio::TakeFailures();
+    // A store that exists and cannot be read is no empty store: its settings stay unknown, the
+    // members keep their defaults and the load fails.
+    if (!settingsio::CheckStoreReadable()) {
+        ReportNotedFailures("374", "375");
+        return false;
+    }
     settingsio::Load(kSection, "stTempoDirectory", stTempoDirectory);
     settingsio::Load(kSection, "stBackgroundImage", stBackgroundImage);
     settingsio::Load(kSection, "stBackgroundPresent", stBackgroundPresent);

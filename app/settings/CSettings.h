@@ -34,8 +34,9 @@ public:
     void SaveOneValue(const std::string& pstValueType);
     void SaveInitValues();
     // Defaults, then every stored value. Each value is read on its own: one that cannot be read
-    // keeps its default, the rest still load, and the user is told once. False only when the
-    // defaults could not be set.
+    // keeps its default, the rest still load, and the user is told once. False when the
+    // defaults could not be set, or when the store exists and cannot be read (told once; the
+    // store then takes no write in this run).
     bool LoadIinitValues();
     void Initialize_Allocation();
     bool DefaultValues();

@@ -37,6 +37,21 @@ void WriteText(const std::string& section, const std::string& key, const std::st
     if (!AppSettings::Store().write(section, key, value)) throw StoreFailure("the settings store cannot be written");
 }
 
+bool CheckStoreReadable() {
+    const platform::SettingsStore store = AppSettings::Store();
+    if (store.readable()) return true;
+    NoteFailure(store.filePath(), "the settings store cannot be read");
+    return false;
+}
+
+bool CheckStoreTakesWrites() {
+    const platform::SettingsStore store = AppSettings::Store();
+    // Reading first finds a store that became unreadable since the load.
+    if (store.readable() && !store.writesRefused()) return true;
+    NoteFailure(store.filePath(), "the settings store could not be read in this run and is not written");
+    return false;
+}
+
 int16_t ToInt16(const std::string& text) { return ToInt<int16_t>(text); }
 int32_t ToInt32(const std::string& text) { return ToInt<int32_t>(text); }
 

@@ -28,6 +28,12 @@ void WriteText(const std::string& section, const std::string& key, const std::st
 int16_t ToInt16(const std::string& text);
 int32_t ToInt32(const std::string& text);
 
+// The store as a whole, each noting its failure (under the store's file name) when false:
+// readable (only a missing store is an empty one), and taking writes (a store found unreadable
+// in this run takes none, so defaults never replace the user's settings).
+bool CheckStoreReadable();
+bool CheckStoreTakesWrites();
+
 // Failures trapped since the last TakeFailures: where (section and key, never a value) and why.
 // A whole load or save tells the user once, from this list.
 void NoteFailure(const std::string& where, const std::string& why);

@@ -79,3 +79,45 @@ TEST_F(SecretsTest, DamagedOrPlainTextsAreRefused) {
     }
     EXPECT_FALSE(secrets::isEnciphered("7319"));
 }
+
+// A key file that exists but cannot be used is never replaced by a new key: secrets enciphered
+// with it open again once it is readable again.
+TEST_F(SecretsTest, AKeyFileThatCannotBeReadIsNeverReplaced) {
+    struct Way {
+        const char* name;
+        bool needsUnprivilegedUser;
+        void (*spoil)(const std::string& key);
+        void (*mend)(const std::string& key);
+    };
+    const Way ways[] = {
+        {"mode 000", true, [](const std::string& k) { ::chmod(k.c_str(), 0); },
+         [](const std::string& k) { ::chmod(k.c_str(), 0600); }},
+        {"readable by others", false, [](const std::string& k) { ::chmod(k.c_str(), 0644); },
+         [](const std::string& k) { ::chmod(k.c_str(), 0600); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (way.needsUnprivilegedUser && ::geteuid() == 0) continue;
+        std::filesystem::remove(secrets::keyFilePath());
+        const auto enciphered = secrets::encipher("Abc-9");
+        ASSERT_TRUE(enciphered);
+        const std::string key = testsupport::readFile(secrets::keyFilePath());
+
+        way.spoil(secrets::keyFilePath());
+        EXPECT_FALSE(secrets::encipher("other").has_value());
+        EXPECT_FALSE(secrets::decipher(*enciphered).has_value());
+        way.mend(secrets::keyFilePath());
+
+        EXPECT_EQ(testsupport::readFile(secrets::keyFilePath()), key);
+        EXPECT_EQ(secrets::decipher(*enciphered), "Abc-9");
+    }
+}
+
+TEST_F(SecretsTest, AFolderAtTheKeyFileNameIsLeftAsItIs) {
+    std::filesystem::create_directory(secrets::keyFilePath());
+    testsupport::writeFile(std::filesystem::path(secrets::keyFilePath()) / "inside", "kept");
+    EXPECT_FALSE(secrets::encipher("x").has_value());
+    EXPECT_TRUE(std::filesystem::is_directory(secrets::keyFilePath()));
+    EXPECT_EQ(testsupport::readFile(std::filesystem::path(secrets::keyFilePath()) / "inside"), "kept");
+    std::filesystem::remove_all(secrets::keyFilePath());
+}

@@ -160,6 +160,98 @@ TEST_F(SettingsStoreTest, BatchWritesOnceAndReadsSeeCollectedValues) {
     EXPECT_EQ(fresh.read("S", "k0"), "before");
 }
 
+namespace {
+
+// Ways a store file that exists can be unreadable. Each makes the file (or what stands at its
+// name) unreadable and gives it back; the super-user reads a file of mode 000, so that way is
+// only tried as another user.
+struct UnreadableWay {
+    const char* name;
+    bool needsUnprivilegedUser;
+    void (*makeUnreadable)(const std::string& file);
+    void (*giveBack)(const std::string& file);
+};
+
+const UnreadableWay kUnreadableWays[] = {
+    {"injected read failure", false, [](const std::string& f) { SettingsStore::failReadsForTest(f, true); },
+     [](const std::string& f) { SettingsStore::failReadsForTest(f, false); }},
+    {"mode 000", true, [](const std::string& f) { ::chmod(f.c_str(), 0); },
+     [](const std::string& f) { ::chmod(f.c_str(), 0600); }},
+};
+
+} // namespace
+
+TEST(SettingsStoreUnreadable, AnUnreadableFileIsNeverTakenAsEmptyNorWrittenOver) {
+    for (const UnreadableWay& way : kUnreadableWays) {
+        SCOPED_TRACE(way.name);
+        if (way.needsUnprivilegedUser && ::geteuid() == 0) continue;
+        TempDir dir;
+        const std::string file = (dir / "settings.ini").string();
+        SettingsStore store = SettingsStore::onFile(file);
+        ASSERT_TRUE(store.write("CLevel02", "stName", "Service"));
+        ASSERT_TRUE(store.write("CPrnNetwork02", "stPrinterName", "Line 2"));
+        const std::string before = testsupport::readFile(file);
+        EXPECT_TRUE(store.readable());
+        EXPECT_FALSE(store.writesRefused());
+
+        way.makeUnreadable(file);
+        EXPECT_FALSE(store.readable());
+        EXPECT_EQ(store.read("CLevel02", "stName", "2"), "2");
+        EXPECT_FALSE(store.write("CSettings", "stLanguage", "English"));
+        EXPECT_FALSE(store.deleteKey("CLevel02", "stName"));
+        EXPECT_FALSE(store.deleteSection("CPrnNetwork02"));
+        {
+            SettingsStore::Batch batch(store);
+            EXPECT_FALSE(store.write("CLevel01", "stName", "OPERATOR"));
+            EXPECT_FALSE(batch.commit());
+        }
+        EXPECT_TRUE(store.writesRefused());
+        way.giveBack(file);
+
+        // Untouched, and still refused for the rest of the run: what the program holds now
+        // did not come from it.
+        EXPECT_EQ(testsupport::readFile(file), before);
+        EXPECT_TRUE(store.readable());
+        EXPECT_EQ(store.read("CLevel02", "stName"), "Service");
+        EXPECT_EQ(SettingsStore::onFile(file).read("cprnnetwork02", "stprintername"), "Line 2");
+        EXPECT_FALSE(SettingsStore::onFile(file).write("CSettings", "stLanguage", "English"));
+        EXPECT_EQ(testsupport::readFile(file), before);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename(), "settings.ini") << "no temporary file left behind";
+    }
+}
+
+TEST(SettingsStoreUnreadable, AFolderAtTheFileNameIsUnreadableAndStaysAsItWas) {
+    TempDir dir;
+    const std::filesystem::path file = dir / "settings.ini";
+    std::filesystem::create_directory(file);
+    testsupport::writeFile(file / "inside", "kept");
+    SettingsStore store = SettingsStore::onFile(file.string());
+    EXPECT_FALSE(store.readable());
+    EXPECT_EQ(store.read("S", "k", "d"), "d");
+    EXPECT_TRUE(store.sections().empty());
+    EXPECT_FALSE(store.write("S", "k", "v"));
+    EXPECT_TRUE(store.writesRefused());
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_EQ(testsupport::readFile(file / "inside"), "kept");
+}
+
+TEST(SettingsStoreUnreadable, OnlyAMissingFileIsAnEmptyStore) {
+    TempDir dir;
+    SettingsStore missing = SettingsStore::onFile((dir / "settings.ini").string());
+    EXPECT_TRUE(missing.readable());
+    EXPECT_FALSE(missing.writesRefused());
+    EXPECT_TRUE(missing.write("S", "k", "v"));
+    // A link at the name that leads nowhere is a missing file too; the write replaces the link.
+    const std::filesystem::path linked = dir / "linked.ini";
+    std::filesystem::create_symlink(dir / "nowhere.ini", linked);
+    SettingsStore dangling = SettingsStore::onFile(linked.string());
+    EXPECT_TRUE(dangling.readable());
+    EXPECT_TRUE(dangling.write("S", "k", "v"));
+    EXPECT_FALSE(std::filesystem::is_symlink(linked));
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.ini"));
+}
+
 TEST(SettingsEscaping, RoundTripsEveryByte) {
     std::string all;
     for (int c = 0; c < 256; ++c) all += static_cast<char>(c);

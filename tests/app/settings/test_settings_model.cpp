@@ -1,5 +1,7 @@
 // The settings model: defaults of an empty store, a full round trip through the store, one
 // corrupt value, the backup reminder, languages and working folders.
+#include "app/core/AppSettings.h"
+#include "app/core/ErrorMng.h"
 #include "app/settings/CSettings.h"
 #include "test_loaded_settings.h"
 #include "test_settings_model_env.h"
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -281,6 +284,69 @@ TEST(SettingsModel, AStoreThatCannotBeWrittenIsReportedOnce) {
         env.ui().remarks.clear();
         s->SaveOneValue("stimportexportfulldirectory");
         EXPECT_TRUE(env.ui().remarks.empty()) << c.name;
+    }
+}
+
+TEST(SettingsModel, AStoreThatCannotBeReadFailsTheLoadOnceAndIsNeverWrittenOver) {
+    // The super-user reads a file of mode 000, so that way is only tried as another user; an
+    // injected read failure stands for it everywhere.
+    struct Way {
+        const char* name;
+        bool needsUnprivilegedUser;
+        void (*spoil)(const std::string& file);
+        void (*mend)(const std::string& file);
+    };
+    const Way ways[] = {
+        {"injected read failure", false,
+         [](const std::string& f) { platform::SettingsStore::failReadsForTest(f, true); },
+         [](const std::string& f) { platform::SettingsStore::failReadsForTest(f, false); }},
+        {"mode 000", true, [](const std::string& f) { ::chmod(f.c_str(), 0); },
+         [](const std::string& f) { ::chmod(f.c_str(), 0600); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (way.needsUnprivilegedUser && ::geteuid() == 0) continue;
+        SettingsTestEnv env;
+        {
+            auto s = Loaded();
+            s->TheLevels.Item(2).stPassword = "Changed-2";
+            s->ThePrinterNetwork.Item(1).stPrinterName = "First";
+            s->ThePrinterNetwork.Add("").stPrinterName = "Second";
+            s->iSave_EveryXDays = 3;
+            s->SaveInitValues();
+        }
+        const std::string file = env.store().filePath();
+        const std::string before = testsupport::readFile(file);
+
+        way.spoil(file);
+        CSettings s;
+        s.Initialize_Allocation();
+        EXPECT_FALSE(s.LoadIinitValues());
+        ASSERT_EQ(env.ui().remarks.size(), 1u);
+        EXPECT_EQ(env.ui().remarks[0].line1, "Settings");
+        EXPECT_EQ(env.ui().remarks[0].line2.rfind("Some settings could not be read:" + file, 0), 0u)
+            << env.ui().remarks[0].line2;
+        EXPECT_EQ(s.ThePrinterNetwork.Count(), 1);
+        EXPECT_EQ(s.TheLevels.Item(2).stPassword, "7319");
+
+        // Whatever the program tries to save in this run is refused and reported, each once.
+        s.SaveInitValues();
+        s.SaveOneValue("iSave_EveryXDays");
+        ASSERT_EQ(env.ui().remarks.size(), 3u);
+        EXPECT_EQ(env.ui().remarks[1].line2.rfind("Settings not saved:" + file, 0), 0u)
+            << env.ui().remarks[1].line2;
+        EXPECT_EQ(env.ui().remarks[2].line2.rfind("Settings not saved:", 0), 0u);
+        EXPECT_FALSE(AppSettings::SaveSetting("MainInformation", "LastRunDirectory", env.folder()));
+        ErrorMng::ClearPendingFailure();
+        way.mend(file);
+        s.SaveInitValues();
+
+        EXPECT_EQ(testsupport::readFile(file), before);
+        auto back = Loaded();
+        EXPECT_EQ(back->TheLevels.Item(2).stPassword, "Changed-2");
+        ASSERT_EQ(back->ThePrinterNetwork.Count(), 2);
+        EXPECT_EQ(back->ThePrinterNetwork.Item(2).stPrinterName, "Second");
+        EXPECT_EQ(back->iSave_EveryXDays, 3);
     }
 }
 
