@@ -27,6 +27,8 @@ class TreeTag {
     bool IsNumber() const { return std::holds_alternative<int16_t>(value_); }
     // The text, or an empty text for a number or an empty Tag.
     const std::string& Text() const;
+    // The number, or 0 for a text or an empty Tag.
+    int16_t Number() const { return IsNumber() ? std::get<int16_t>(value_) : int16_t{0}; }
     bool Equals(const std::string& text) const { return IsText() && Text() == text; }
     bool Equals(int16_t number) const { return IsNumber() && std::get<int16_t>(value_) == number; }
     bool operator==(const TreeTag&) const = default;
