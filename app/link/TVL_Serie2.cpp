@@ -190,21 +190,16 @@ int16_t RunPreviewForVersion(int32_t version, const PreviewExports& exports, con
 int16_t GetPreviewOfFormat(const std::string& formatFile, const std::string& bitmapFile,
                            std::array<int16_t, 6>& outputs) {
     outputs.fill(0);
-    // The preview exports as the library defines them: texts, an initialise flag and, for the
-    // second, six 16-bit outputs.
-    using Plain = int32_t(const char*, const char*, int32_t);
-    using WithBounds = int32_t(const char*, const char*, int32_t, int16_t*, int16_t*, int16_t*, int16_t*,
-                               int16_t*, int16_t*);
     bool reached = true;
     PreviewExports exports;
     exports.plain = [&](const std::string& format, const std::string& bitmap, int32_t init) -> int32_t {
-        auto* fn = VaziLibrary::Bind<Plain>("TVL_GetPreviewFromFormat");
+        auto* fn = VAZI_BIND(TVL_GetPreviewFromFormat);
         if (!fn) return reached = false, 0;
         return fn(format.c_str(), bitmap.c_str(), init);
     };
     exports.withBounds = [&](const std::string& format, const std::string& bitmap, int32_t init,
                              std::array<int16_t, 6>& out) -> int32_t {
-        auto* fn = VaziLibrary::Bind<WithBounds>("TVL_GetPreviewFromFormat_XY");
+        auto* fn = VAZI_BIND(TVL_GetPreviewFromFormat_XY);
         if (!fn) return reached = false, 0;
         return fn(format.c_str(), bitmap.c_str(), init, &out[0], &out[1], &out[2], &out[3], &out[4], &out[5]);
     };

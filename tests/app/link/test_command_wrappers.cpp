@@ -113,6 +113,17 @@ TEST(CommandWrappers, VariableSetPrefix) {
     EXPECT_EQ(GetVariableSetPrefix(0), "XP");
 }
 
+TEST(Preview, ThroughTheLibrary) {
+    coretest::ProgramFolder folder;
+    const std::string format = (folder / "TVL.TMP").string();
+    testsupport::writeFile(format, ESC + "0FNAME\r\n" + ESC + "0K\r\n");
+    std::array<int16_t, 6> outputs{};
+    // A format that draws nothing: the library's own answer and its outputs come through.
+    EXPECT_EQ(GetPreviewOfFormat(format, format + ".Bmp", outputs), 1062);
+    EXPECT_EQ(outputs, (std::array<int16_t, 6>{1280, 2000, 1280, 0, 2000, 0}));
+    EXPECT_FALSE(ErrorMng::IsFailurePending());
+}
+
 TEST(Preview, ExportChosenByLibraryVersion) {
     struct Case {
         int32_t version;
