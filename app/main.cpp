@@ -1,11 +1,14 @@
+#include "app/core/MainModule.h"
+#include "app/core/ScreenSlots.h"
+#include "app/core/frmMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Brevik");
-    window.resize(800, 600);
-    window.show();
+    InstallProgramScreens();
+    const std::unique_ptr<frmMain> window = MainModule::Main(MainModule::JoinCommandLine(argc, argv));
+    // The program ends with its main window; without one start-up has ended it already.
+    if (!window) return 0;
     return app.exec();
 }

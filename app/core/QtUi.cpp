@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QStatusBar>
 
 namespace {
@@ -76,4 +77,8 @@ std::optional<std::string> QtUi::ChooseLanguage(const std::vector<std::string>& 
     form.exec();
     if (!form.GLOB_ChangeLanguage) return std::nullopt;
     return form.ChosenLanguage();
+}
+
+void QtUi::ShowPlatformMessage(const std::string& caption, const std::string& text) {
+    QMessageBox::information(QApplication::activeWindow(), fromBytes(caption), fromBytes(text), QMessageBox::Ok);
 }

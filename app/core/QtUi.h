@@ -17,4 +17,5 @@ public:
                                           bool hidden) override;
     std::optional<std::string> ChooseLanguage(const std::vector<std::string>& languages,
                                               const std::string& current) override;
+    void ShowPlatformMessage(const std::string& caption, const std::string& text) override;
 };

@@ -95,6 +95,7 @@ void Remark::Prepare(const RemarkRequest& request) {
         }
     };
     setOrHide(Remark1, request.line1);
+    Remark1->setAlignment(request.centreLine1 ? Qt::AlignHCenter : Qt::AlignLeft);
     setOrHide(Remark2, request.line2);
     setOrHide(CmdNO, request.noCaption);
     setOrHide(CmdYES, request.yesCaption);

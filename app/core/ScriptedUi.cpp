@@ -90,3 +90,7 @@ std::optional<std::string> ScriptedUi::ChooseLanguage(const std::vector<std::str
     prompts.push_back("languages");
     return takeFront(languageAnswers, std::optional<std::string>());
 }
+
+void ScriptedUi::ShowPlatformMessage(const std::string& caption, const std::string& text) {
+    platformMessages.emplace_back(caption, text);
+}

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 
 // What one scripted waiting window shows; shared between the window and the script so that a
 // test can read it and press cancel (canceled = true) while an operation runs.
@@ -50,6 +51,7 @@ public:
                                           bool hidden) override;
     std::optional<std::string> ChooseLanguage(const std::vector<std::string>& languages,
                                               const std::string& current) override;
+    void ShowPlatformMessage(const std::string& caption, const std::string& text) override;
 
     // Script: answers taken front first; an empty queue answers CloseBox / "" / nothing.
     std::deque<RemarkAnswer> remarkAnswers;
@@ -66,4 +68,5 @@ public:
     std::vector<std::string> prompts;     // titles of text prompts and choosers
     std::vector<std::string> folderStarts; // the folder each folder chooser opened on
     std::vector<std::shared_ptr<ScriptedWaitingState>> waitingWindows; // every window created
+    std::vector<std::pair<std::string, std::string>> platformMessages; // caption, text
 };

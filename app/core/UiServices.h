@@ -22,6 +22,7 @@ struct RemarkRequest {
     std::string cancelFlag;
     std::string password;
     QWidget* owner = nullptr;
+    bool centreLine1 = false; // the first label centred (the About box)
 };
 
 struct RemarkResult {
@@ -64,6 +65,9 @@ public:
     // The languages window: the chosen language section, or nothing when cancelled.
     virtual std::optional<std::string> ChooseLanguage(const std::vector<std::string>& languages,
                                                       const std::string& current) = 0;
+    // The platform's plain message box with an OK button: only start-up uses it, before the
+    // program's own boxes can be trusted (the library, and with it every text, may be missing).
+    virtual void ShowPlatformMessage(const std::string& caption, const std::string& text) = 0;
 };
 
 // The program's services (a QtUi unless one was installed).

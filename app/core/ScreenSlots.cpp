@@ -1,0 +1,6 @@
+#include "app/core/ScreenSlots.h"
+
+ScreenMakers& Screens() {
+    static ScreenMakers makers;
+    return makers;
+}
