@@ -145,7 +145,7 @@ bool SerialPort::fail(const std::string& what, int err) {
     return false;
 }
 
-bool SerialPort::open(const std::string& devicePath, const SerialSettings& settings) {
+bool SerialPort::open(const std::string& devicePath) {
     if (isOpen()) return fail(path_ + " is already open", EBUSY);
     const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(devicePath, errno);
@@ -156,13 +156,18 @@ bool SerialPort::open(const std::string& devicePath, const SerialSettings& setti
         close();
         return fail(devicePath + (err == ENOTTY ? " is not a serial device" : ""), err);
     }
+    lastError_.clear();
+    lastErrno_ = 0;
+    return true;
+}
+
+bool SerialPort::open(const std::string& devicePath, const SerialSettings& settings) {
+    if (!open(devicePath)) return false;
     if (!configure(settings)) {
         // Keep the reason configure gave; close() does not touch it.
         close();
         return false;
     }
-    lastError_.clear();
-    lastErrno_ = 0;
     return true;
 }
 

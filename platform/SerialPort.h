@@ -54,6 +54,9 @@ class SerialPort {
     // with configure(). False, with lastError() telling why, when the device does not open or
     // does not take the settings; the port is then closed again.
     bool open(const std::string& devicePath, const SerialSettings& settings);
+    // Only the first half: opens the device for exclusive use, leaving its line as it is, so that
+    // a caller can tell a missing or busy device from one that refuses the settings.
+    bool open(const std::string& devicePath);
     // Sets the line: raw bytes, reads that return at once, the speed, character frame and flow
     // control. The device's answer is read back: speed, data bits and raw mode must hold as
     // asked, while parity, stop bits and flow control are taken as the device can hold them (a

@@ -452,6 +452,13 @@ public:
         calls.push_back("port " + std::to_string(port));
     }
     void SetRemoteHost(const std::string& host) override { calls.push_back("host " + host); }
+    int16_t State() const override { return kStateClosed; }
+    int32_t BytesReceived() const override { return 0; }
+    void Connect() override {}
+    void Close() override {}
+    std::string GetData(int32_t) override { return std::string(); }
+    void SendData(const std::string&) override {}
+    void SetEvents(Events) override {}
 };
 
 TEST(LinkSettings, TcpEndpointIsPutOntoTheSocketControl) {

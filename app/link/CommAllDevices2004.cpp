@@ -1,0 +1,171 @@
+#include "app/link/CommAllDevices2004.h"
+
+#include "app/core/ErrorMng.h"
+#include "app/link/ClassComm.h"
+#include "app/link/ClassGeneralComm.h"
+#include "app/link/CommSerial.h"
+#include "app/link/CommTcpIp2005.h"
+
+namespace CommAllDevices2004 {
+namespace {
+
+struct FacadeState {
+    bool current = false;                    // a link is being used
+    int32_t currentType = 0;                 // its type when it was opened
+    std::optional<ClassGeneralComm> general; // a copy of the line settings last given
+    std::optional<std::chrono::milliseconds> timeOutOverride;
+};
+
+FacadeState& state() {
+    static FacadeState s;
+    return s;
+}
+
+void registerErrorSource() {
+    ErrorMng::SetLastCommErrorSource([] { return LastCommError; });
+}
+
+// A call that needs a link made while none is current is the caller's fault: it becomes the
+// caller's pending failure, which its report shows.
+bool haveLink() {
+    if (state().current) return true;
+    ErrorMng::Trap(ErrorMng::kFailureGeneral, "no printer link is open");
+    return false;
+}
+
+} // namespace
+
+int16_t PrepareComm(int32_t type, ClassGeneralComm& general, ClassComm* link, TcpSocketControl* control) {
+    if (!link) return InitialiseDevices(ClassComm::kTypeTcpIp, general, nullptr, control);
+    InitialiseDevices(type, general, link, control);
+    return control && link->cCommTcpIpPort.PrepareTcpIpWinsock(*control) ? -1 : 0;
+}
+
+int16_t InitialiseDevices(int32_t type, ClassGeneralComm& general, ClassComm* link,
+                          TcpSocketControl* control) {
+    registerErrorSource();
+    state().general = general;
+    if (link) {
+        state().current = true;
+        state().currentType = link->GlobTypeCommunication;
+        link->InitialiseDevicesMemory(type);
+    }
+    if (!control) return -1;
+    if (link)
+        CommTcpIp2005::SetTcpIpObjects(control, link->cCommTcpIpPort.NumPortClient,
+                                       link->cCommTcpIpPort.Adress, nullptr);
+    else
+        CommTcpIp2005::SetTcpIpObjects(control, 0, std::string(), nullptr);
+    return -1;
+}
+
+int16_t OpenComm(ClassComm& link, ClassGeneralComm* general, QWidget* form, QProgressBar* progress,
+                 int32_t mode) {
+    registerErrorSource();
+    FacadeState& s = state();
+    s.current = true;
+    s.currentType = link.GlobTypeCommunication;
+    if (general) s.general = *general;
+    switch (s.currentType) {
+    case ClassComm::kTypeTcpIp:
+        return CommTcpIp2005::OpenTcpIp(s.general ? &*s.general : nullptr, link.cCommTcpIpPort, form,
+                                        progress, mode);
+    case ClassComm::kTypeSerial:
+        if (!s.general) {
+            ErrorMng::Trap(ErrorMng::kFailureGeneral, "no line settings");
+            return 0;
+        }
+        return CommSerial::OpenSerial(*s.general, link.cCommSerialPort, form, progress, mode);
+    default:
+        return 0;
+    }
+}
+
+int32_t SendAndReceive(const std::string& text, int32_t flags) {
+    if (!haveLink()) {
+        LastReceiveResult = ReceiveResult::Failed;
+        return 0;
+    }
+    int32_t result = 0;
+    switch (state().currentType) {
+    case ClassComm::kTypeTcpIp:
+        result = CommTcpIp2005::SendAndReceiveTcpIp(text, flags);
+        LastReplyText = CommTcpIp2005::TcpReply();
+        break;
+    case ClassComm::kTypeSerial:
+        result = CommSerial::SendAndReceiveSerial(text, flags);
+        LastReplyText = CommSerial::SerialReply();
+        break;
+    default:
+        LastReceiveResult = ReceiveResult::None;
+        break;
+    }
+    return result;
+}
+
+int16_t SendString(const std::string& text) {
+    if (!haveLink()) return 0;
+    switch (state().currentType) {
+    case ClassComm::kTypeTcpIp:
+        return CommTcpIp2005::SendStringTcpIp(text);
+    case ClassComm::kTypeSerial:
+        return CommSerial::SendStringSerial(text);
+    default:
+        return 0;
+    }
+}
+
+int16_t SendFile(const std::string& fileName, int16_t skipStart, int16_t skipEnd, int32_t length) {
+    if (!haveLink()) return 0;
+    switch (state().currentType) {
+    case ClassComm::kTypeTcpIp:
+        return CommTcpIp2005::SendFileTcpIp(fileName, skipStart, skipEnd, length);
+    case ClassComm::kTypeSerial:
+        return CommSerial::SendFileSerial(fileName, skipStart, skipEnd, length);
+    default:
+        return 0;
+    }
+}
+
+int16_t ResetReception() {
+    if (!state().current) return 0;
+    switch (state().currentType) {
+    case ClassComm::kTypeTcpIp:
+        CommTcpIp2005::ClearTcpIpBuffers();
+        break;
+    case ClassComm::kTypeSerial:
+        CommSerial::CancelSerialReception();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CloseComm() {
+    // Closing twice does no harm, so it is no failure either.
+    if (!state().current) return;
+    switch (state().currentType) {
+    case ClassComm::kTypeTcpIp:
+        CommTcpIp2005::CloseTcpIpComm();
+        break;
+    case ClassComm::kTypeSerial:
+        CommSerial::CloseSerial();
+        break;
+    default:
+        break;
+    }
+    state().current = false;
+}
+
+std::chrono::milliseconds ReplyTimeOut(const ClassGeneralComm* general) {
+    if (state().timeOutOverride) return *state().timeOutOverride;
+    const int seconds = general ? general->iTimeOutInSeconds : 8;
+    return std::chrono::milliseconds(seconds < 0 ? 0 : seconds * 1000);
+}
+
+void SetTimeOutOverride(std::optional<std::chrono::milliseconds> timeOut) {
+    state().timeOutOverride = timeOut;
+}
+
+} // namespace CommAllDevices2004
