@@ -49,6 +49,36 @@ void writeTextLine(const std::string& fullName, const std::string& text, int fla
     }
 }
 
+// Replaces the file with exactly these bytes: a temporary file beside it, then a rename over
+// the name, so a link standing at the name is replaced, never written through, and a failure
+// leaves the old file whole. `made` tells whether the temporary file could be made; errno
+// tells why it failed.
+bool replaceFile(const std::string& fullName, const std::string& bytes, bool& made) {
+    std::string temporary = fullName + ".tmpXXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    made = fd >= 0;
+    if (!made) return false;
+    // A regular file keeps its permissions; a new one (or one replacing a link) gets the usual.
+    struct stat st {};
+    const bool regular = ::lstat(fullName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = ::fchmod(fd, regular ? (st.st_mode & 0777) : 0644) == 0;
+    ok = ok && platform::writeAll(fd, bytes.data(), bytes.size());
+    int failure = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), fullName.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        errno = failure;
+    }
+    return ok;
+}
+
 // A folder opens for reading on this system, but it is no file to read.
 bool isFolder(const std::string& name) {
     struct stat st {};
@@ -145,9 +175,8 @@ void DeleteFileInDirectory(const std::string& folder, const std::string& name) {
 }
 
 bool CreateEmptyFile(const std::string& fullName) {
-    const int fd = ::open(fullName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    return ::close(fd) == 0;
+    bool made = false;
+    return !fullName.empty() && replaceFile(fullName, std::string(), made);
 }
 
 bool ReadWholeFile(const std::string& fullName, std::string& text) {
@@ -182,7 +211,11 @@ void AppendTextToFile(const std::string& fullName, const std::string& text) {
 }
 
 void RewriteTextFile(const std::string& fullName, const std::string& text) {
-    writeTextLine(fullName, text, O_TRUNC);
+    if (fullName.empty()) return;
+    bool made = false;
+    if (replaceFile(fullName, text + "\r\n", made)) return;
+    ErrorMng::TrapErrno(errno);
+    ErrorMng::ReportError(made ? "401" : "400", fullName, "");
 }
 
 int64_t GetFileLength(const std::string& fullName) {

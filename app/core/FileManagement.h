@@ -26,7 +26,8 @@ std::string BrowseForDirectory(QWidget* owner, const std::string& title, const s
 
 bool DeleteFileByShell(const std::string& fullName);
 void DeleteFileInDirectory(const std::string& folder, const std::string& name);
-// Creates the file empty (an existing file is emptied as well); false on failure.
+// Creates the file empty (an existing file is emptied as well); false on failure. This and
+// RewriteTextFile put a new file at the name (a link standing there is replaced, not followed).
 bool CreateEmptyFile(const std::string& fullName);
 bool ReadWholeFile(const std::string& fullName, std::string& text);
 bool ReadFileUpToMarker(const std::string& fullName, const std::string& marker, std::string& text);

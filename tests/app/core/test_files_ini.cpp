@@ -80,6 +80,54 @@ TEST(TextFiles, RewriteLeavesExactlyTheNewTextAndCreateEmptyEmpties) {
     EXPECT_EQ(text, std::string("a\0b\n", 4));
 }
 
+TEST(TextFiles, ALinkAtTheNameIsReplacedNeverWrittenThrough) {
+    struct Writer {
+        const char* name;
+        void (*write)(const std::string& file);
+        const char* expected;
+    };
+    const Writer writers[] = {
+        {"RewriteTextFile", [](const std::string& f) { FileManagement::RewriteTextFile(f, "ESC ZH"); },
+         "ESC ZH\r\n"},
+        {"CreateEmptyFile", [](const std::string& f) { EXPECT_TRUE(FileManagement::CreateEmptyFile(f)); },
+         ""},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        ProgramFolder folder;
+        testsupport::TempDir outside;
+        testsupport::TempDir dir;
+        const fs::path target = outside / "victim.txt";
+        testsupport::writeFile(target, "outside text");
+        ::chmod(target.c_str(), 0666);
+        const fs::path name = dir / "Esc_ZH.Req";
+        fs::create_symlink(target, name);
+
+        w.write(name.string());
+        EXPECT_EQ(testsupport::readFile(target), "outside text");
+        EXPECT_FALSE(fs::is_symlink(name));
+        EXPECT_TRUE(fs::is_regular_file(name));
+        EXPECT_EQ(testsupport::readFile(name), w.expected);
+        EXPECT_EQ(fs::status(name).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::others_read)
+            << "the permissions of the link's target are not taken over";
+        // A link that leads nowhere is replaced the same way, and nothing is made where it points.
+        fs::remove(name);
+        fs::create_symlink(outside / "not-yet", name);
+        w.write(name.string());
+        EXPECT_FALSE(fs::exists(outside / "not-yet"));
+        EXPECT_EQ(testsupport::readFile(name), w.expected);
+        // A regular file keeps its permissions; no temporary file is left beside it.
+        ::chmod(name.c_str(), 0640);
+        w.write(name.string());
+        EXPECT_EQ(fs::status(name).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+        EXPECT_TRUE(folder.ui().remarks.empty());
+    }
+}
+
 TEST(TextFiles, FailuresAreReportedWithTheirTexts) {
     ProgramFolder folder;
     const std::string missing = folder.path() + "no/such/folder/file.txt";
