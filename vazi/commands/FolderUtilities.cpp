@@ -230,8 +230,13 @@ int FolderUtility::WalkFolder(const std::string& folder, std::uint16_t& flags, W
                 if (RemoveFolder(path, ask) == 0) return 0;
                 if (asked && !ask) flags |= FileHelper_Quiet;
             } else {
+                // Without a start folder there is no tree to be relative to: the file's own path
+                // is used as it stands (joined to an empty folder it would name a file under the
+                // current directory).
                 const std::string target =
-                    FileHelper_JoinPath(shared().selected, relativeTo(path, shared().start));
+                    shared().start.empty()
+                        ? path
+                        : FileHelper_JoinPath(shared().selected, relativeTo(path, shared().start));
                 if (!PathPresent(target)) break;
                 FileHelper helper;
                 helper.SetFlags(flags);

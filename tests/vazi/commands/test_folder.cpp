@@ -136,6 +136,26 @@ TEST_F(FolderTest, CopiedTreeWithLinksIsRemovedAfterAsking) {
     expectOutsideUntouched();
 }
 
+TEST_F(FolderTest, RemoveWalkWithoutAStartFolderStaysInItsTree) {
+    // The scratch folder is the current directory: a file there under the tree's path
+    // without its leading "/" is what a walk working outside its tree would delete.
+    fs::create_directories(outside / "tree/sub");
+    writeFile(outside / "tree/sub/f.txt", "in the tree");
+    const std::string relative = (outside / "tree/sub/f.txt").string().substr(1);
+    fs::create_directories(fs::path(path(relative)).parent_path());
+    writeFile(path(relative), "under the current directory");
+
+    ScriptedBoxes boxes;
+    FolderUtility f; // start and selected folders empty
+    std::uint16_t flags = vazi::FileHelper_Quiet | vazi::FileHelper_TreeRemove;
+    EXPECT_EQ(f.Walk((outside / "tree").string(), &flags), 1);
+    EXPECT_FALSE(fs::exists(outside / "tree/sub/f.txt"));
+    EXPECT_FALSE(fs::exists(outside / "tree/sub"));
+    EXPECT_EQ(readFile(path(relative)), "under the current directory");
+    EXPECT_TRUE(boxes.boxes.empty());
+    expectOutsideUntouched();
+}
+
 TEST_F(FolderTest, RemovalGivenALinkAsItsRootNeverEntersIt) {
     fs::create_directory_symlink(outside / "dir", path("rootlink"));
     ScriptedBoxes boxes;
