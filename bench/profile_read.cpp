@@ -36,7 +36,8 @@ std::string readBytes(const std::string& path) {
 
 void PlainReadOfBytes(benchmark::State& state) {
     const std::string file = makeLanguageFile();
-    for (auto _ : state) benchmark::DoNotOptimize(readBytes(file));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readBytes(file));
 }
 BENCHMARK(PlainReadOfBytes)->Unit(benchmark::kMicrosecond);
 

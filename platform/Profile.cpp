@@ -2,72 +2,27 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/ProfileCache.h"
+#include "platform/ProfileLines.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::profile {
 namespace {
 
-struct Line {
-    enum Kind { Other, Section, Entry } kind = Other;
-    std::string raw;  // the line as it stands, without its line end
-    std::string name; // section or key name, trimmed
-    std::string value;
-};
+using detail::LineView;
+using detail::ProfileIndex;
 
-struct Document {
-    std::vector<Line> lines;
-    bool crlf = true;
-    bool exists = false;
-};
-
-std::string unquote(std::string v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        return v.substr(1, v.size() - 2);
-    return v;
+std::string cut(std::string_view value) {
+    return std::string(value.substr(0, std::min(value.size(), kMaxValueLength)));
 }
 
-Line parseLine(const std::string& raw) {
-    Line l;
-    l.raw = raw;
-    const std::string t = trim(raw);
-    if (t.empty() || t.front() == ';') return l;
-    if (t.front() == '[') {
-        const auto close = t.find(']');
-        l.kind = Line::Section;
-        l.name = trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-        return l;
-    }
-    const auto eq = t.find('=');
-    if (eq == std::string::npos) return l;
-    l.kind = Line::Entry;
-    l.name = trim(t.substr(0, eq));
-    l.value = unquote(trim(t.substr(eq + 1)));
-    return l;
-}
-
-Document load(const std::string& file) {
-    Document d;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return d;
-    d.exists = true;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    d.crlf = text.find('\n') == std::string::npos || text.find("\r\n") != std::string::npos;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string raw = text.substr(start, end - start);
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        d.lines.push_back(parseLine(raw));
-        start = end + 1;
-    }
-    return d;
+std::string_view nameOf(std::string_view bytes, const LineView& l) {
+    return bytes.substr(l.nameBegin, l.nameEnd - l.nameBegin);
 }
 
 // A file that lacks its owner's write permission is read-only, as is one this process may not
@@ -79,155 +34,174 @@ bool writable(const std::string& file) {
     return (st.st_mode & S_IWUSR) != 0 && ::access(file.c_str(), W_OK) == 0;
 }
 
-bool save(const std::string& file, const Document& d) {
-    if (!writable(file)) return false;
-    std::string out;
-    const char* eol = d.crlf ? "\r\n" : "\n";
-    for (const auto& l : d.lines) {
-        out += l.raw;
-        out += eol;
+// Section and key names that the file could not give back as written are refused: a bracket,
+// an equals sign or a line break would change the line's meaning, and a key that begins with
+// ';' would read as a comment.
+bool badName(const std::string& name, bool isKey) {
+    const std::string t = trim(name);
+    return t.empty() || name.find_first_of("[]=\r\n") != std::string::npos || (isKey && t.front() == ';');
+}
+
+// The file rewritten line by line: each line keeps its text unless the editor says otherwise,
+// every line ends the way the file's lines already end (CR LF for a new file).
+class Rewrite {
+  public:
+    explicit Rewrite(const std::string& bytes)
+        : bytes_(bytes),
+          eol_(bytes.find('\n') == std::string::npos || bytes.find("\r\n") != std::string::npos ? "\r\n"
+                                                                                                : "\n") {
+        out_.reserve(bytes.size() + 256);
     }
-    return writeFileAtomically(file, out);
+    void line(std::string_view text) {
+        out_ += text;
+        out_ += eol_;
+    }
+    void keep(const LineView& l) { line(bytes_.substr(l.begin, l.end - l.begin)); }
+    std::string& result() { return out_; }
+
+  private:
+    std::string_view bytes_;
+    const char* eol_;
+    std::string out_;
+};
+
+bool save(const std::string& file, const std::string& bytes) {
+    if (!writable(file)) return false;
+    const bool written = writeFileAtomically(file, bytes);
+    detail::forgetFile(file);
+    return written;
 }
 
-// Index of the first section line with this name, or npos.
-std::size_t findSection(const Document& d, const std::string& section) {
-    for (std::size_t i = 0; i < d.lines.size(); ++i)
-        if (d.lines[i].kind == Line::Section && equalsNoCase(d.lines[i].name, section)) return i;
-    return std::string::npos;
-}
-
-// One past the last line of the section that starts at index s.
-std::size_t sectionEnd(const Document& d, std::size_t s) {
-    std::size_t i = s + 1;
-    while (i < d.lines.size() && d.lines[i].kind != Line::Section) ++i;
-    return i;
-}
-
-std::size_t findKey(const Document& d, std::size_t s, const std::string& key) {
-    const std::size_t end = sectionEnd(d, s);
-    for (std::size_t i = s + 1; i < end; ++i)
-        if (d.lines[i].kind == Line::Entry && equalsNoCase(d.lines[i].name, key)) return i;
-    return std::string::npos;
-}
-
-// The entry line of the key in the section, or nothing.
-const Line* findEntry(const Document& d, const std::string& section, const std::string& key) {
-    const auto s = findSection(d, section);
-    if (s == std::string::npos) return nullptr;
-    const auto k = findKey(d, s, key);
-    return k == std::string::npos ? nullptr : &d.lines[k];
-}
-
-bool badName(const std::string& n) {
-    return n.find_first_of("[]=\r\n") != std::string::npos || trim(n).empty();
+// Writers of one process take turns, so no write undoes another's.
+std::mutex& writeLock() {
+    static std::mutex m;
+    return m;
 }
 
 } // namespace
 
 std::string readString(const std::string& file, const std::string& section, const std::string& key,
                        const std::string& defaultValue) {
-    const Document d = load(file);
-    const Line* entry = findEntry(d, section, key);
-    if (!entry) return defaultValue;
-    return entry->value.size() > kMaxValueLength ? entry->value.substr(0, kMaxValueLength) : entry->value;
+    const auto index = detail::parsedFile(file);
+    const auto value = index ? index->value(trim(section), trim(key)) : std::nullopt;
+    return value ? cut(*value) : defaultValue;
 }
 
 long long readInt(const std::string& file, const std::string& section, const std::string& key,
                   long long defaultValue) {
-    const Document d = load(file);
-    const Line* entry = findEntry(d, section, key);
-    return entry ? leadingInteger(entry->value) : defaultValue;
+    const auto index = detail::parsedFile(file);
+    const auto value = index ? index->value(trim(section), trim(key)) : std::nullopt;
+    return value ? leadingInteger(*value) : defaultValue;
 }
 
 std::vector<std::string> sectionNames(const std::string& file) {
-    const Document d = load(file);
-    std::vector<std::string> names;
-    for (const auto& l : d.lines) {
-        if (l.kind != Line::Section) continue;
-        bool seen = false;
-        for (const auto& n : names) seen = seen || equalsNoCase(n, l.name);
-        if (!seen) names.push_back(l.name);
-    }
-    return names;
+    const auto index = detail::parsedFile(file);
+    return index ? index->sectionNames() : std::vector<std::string>();
 }
 
 std::vector<std::pair<std::string, std::string>> sectionEntries(const std::string& file,
                                                                 const std::string& section) {
-    const Document d = load(file);
     std::vector<std::pair<std::string, std::string>> entries;
-    const auto s = findSection(d, section);
-    if (s == std::string::npos) return entries;
-    const auto end = sectionEnd(d, s);
-    for (std::size_t i = s + 1; i < end; ++i) {
-        if (d.lines[i].kind != Line::Entry) continue;
-        bool seen = false;
-        for (const auto& e : entries) seen = seen || equalsNoCase(e.first, d.lines[i].name);
-        if (!seen) {
-            std::string v = d.lines[i].value;
-            if (v.size() > kMaxValueLength) v.resize(kMaxValueLength);
-            entries.emplace_back(d.lines[i].name, v);
-        }
-    }
+    const auto index = detail::parsedFile(file);
+    if (!index) return entries;
+    for (const auto& e : index->entries(trim(section)))
+        entries.emplace_back(index->text(e.name), cut(index->text(e.value)));
     return entries;
 }
 
 std::vector<std::string> keyNames(const std::string& file, const std::string& section) {
     std::vector<std::string> names;
-    for (auto& e : sectionEntries(file, section)) names.push_back(std::move(e.first));
+    const auto index = detail::parsedFile(file);
+    if (!index) return names;
+    for (const auto& e : index->entries(trim(section)))
+        names.emplace_back(index->text(e.name));
     return names;
 }
 
 bool sectionExists(const std::string& file, const std::string& section) {
-    return findSection(load(file), section) != std::string::npos;
+    const auto index = detail::parsedFile(file);
+    return index && index->hasSection(trim(section));
 }
 
 bool writeString(const std::string& file, const std::string& section, const std::string& key,
                  const std::string& value) {
-    if (badName(section) || badName(key) || value.find_first_of("\r\n") != std::string::npos) return false;
-    Document d = load(file);
-    const std::string entry = trim(key) + "=" + value;
-    auto s = findSection(d, section);
-    if (s == std::string::npos) {
-        if (!d.lines.empty() && !trim(d.lines.back().raw).empty()) d.lines.push_back(parseLine(""));
-        d.lines.push_back(parseLine("[" + trim(section) + "]"));
-        d.lines.push_back(parseLine(entry));
-        return save(file, d);
+    if (badName(section, false) || badName(key, true) || value.find_first_of("\r\n") != std::string::npos)
+        return false;
+    const std::string s = trim(section), k = trim(key);
+    const std::lock_guard<std::mutex> guard(writeLock());
+    std::string bytes;
+    // A file that is there but cannot be read is not replaced by one holding this value alone.
+    if (!detail::readWholeFile(file, bytes) && ::access(file.c_str(), F_OK) == 0) return false;
+
+    // Where the value goes: the key's line in the first section of that name, else after the
+    // last non-blank line of that section (so the blank line before the next one stays).
+    std::size_t line = 0, sectionLine = SIZE_MAX, keyLine = SIZE_MAX, insertAfter = SIZE_MAX;
+    bool inSection = false, lastBlank = true;
+    detail::forEachLine(bytes, [&](const LineView& l) {
+        if (l.kind == LineView::Section) {
+            inSection = sectionLine == SIZE_MAX && equalsNoCase(nameOf(bytes, l), s);
+            if (inSection) sectionLine = insertAfter = line;
+        } else if (inSection) {
+            if (!l.blank) insertAfter = line;
+            if (l.kind == LineView::Entry && keyLine == SIZE_MAX && equalsNoCase(nameOf(bytes, l), k))
+                keyLine = line;
+        }
+        lastBlank = l.blank;
+        ++line;
+    });
+
+    Rewrite out(bytes);
+    line = 0;
+    detail::forEachLine(bytes, [&](const LineView& l) {
+        if (line == keyLine) {
+            // The key keeps the spelling it already has in the file.
+            out.line(std::string(nameOf(bytes, l)) + "=" + value);
+        } else {
+            out.keep(l);
+            if (line == insertAfter && keyLine == SIZE_MAX) out.line(k + "=" + value);
+        }
+        ++line;
+    });
+    if (sectionLine == SIZE_MAX) {
+        if (line > 0 && !lastBlank) out.line("");
+        out.line("[" + s + "]");
+        out.line(k + "=" + value);
     }
-    const auto k = findKey(d, s, key);
-    if (k != std::string::npos) {
-        // Keep the spelling the key already has in the file.
-        d.lines[k] = parseLine(d.lines[k].name + "=" + value);
-        return save(file, d);
-    }
-    // After the last non-blank line of the section, so the blank line before the next stays.
-    std::size_t insertAt = sectionEnd(d, s);
-    while (insertAt > s + 1 && trim(d.lines[insertAt - 1].raw).empty()) --insertAt;
-    d.lines.insert(d.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), parseLine(entry));
-    return save(file, d);
+    return save(file, out.result());
 }
 
 bool deleteKey(const std::string& file, const std::string& section, const std::string& key) {
-    Document d = load(file);
-    const auto s = findSection(d, section);
-    if (s == std::string::npos) return true;
-    const auto k = findKey(d, s, key);
-    if (k == std::string::npos) return true;
-    d.lines.erase(d.lines.begin() + static_cast<std::ptrdiff_t>(k));
-    return save(file, d);
+    const std::string s = trim(section), k = trim(key);
+    const std::lock_guard<std::mutex> guard(writeLock());
+    std::string bytes;
+    if (!detail::readWholeFile(file, bytes)) return true;
+    // Every line of the key goes, in every section of that name: afterwards no read finds it.
+    bool inSection = false, found = false;
+    Rewrite out(bytes);
+    detail::forEachLine(bytes, [&](const LineView& l) {
+        if (l.kind == LineView::Section) inSection = equalsNoCase(nameOf(bytes, l), s);
+        if (inSection && l.kind == LineView::Entry && equalsNoCase(nameOf(bytes, l), k)) {
+            found = true;
+            return;
+        }
+        out.keep(l);
+    });
+    return !found || save(file, out.result());
 }
 
 bool deleteSection(const std::string& file, const std::string& section) {
-    Document d = load(file);
-    auto s = findSection(d, section);
-    if (s == std::string::npos) return true;
-    while (s != std::string::npos) {
-        const auto end = sectionEnd(d, s);
-        d.lines.erase(d.lines.begin() + static_cast<std::ptrdiff_t>(s),
-                      d.lines.begin() + static_cast<std::ptrdiff_t>(end));
-        s = findSection(d, section);
-    }
-    return save(file, d);
+    const std::string s = trim(section);
+    const std::lock_guard<std::mutex> guard(writeLock());
+    std::string bytes;
+    if (!detail::readWholeFile(file, bytes)) return true;
+    bool inSection = false, found = false;
+    Rewrite out(bytes);
+    detail::forEachLine(bytes, [&](const LineView& l) {
+        if (l.kind == LineView::Section) inSection = equalsNoCase(nameOf(bytes, l), s);
+        found = found || inSection;
+        if (!inSection) out.keep(l);
+    });
+    return !found || save(file, out.result());
 }
 
 } // namespace platform::profile

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), configures and builds.
 #   scripts/setup.sh run    build and start Brevik
-#   scripts/setup.sh test   build (plain and with AddressSanitizer/UBSan) and run every test
+#   scripts/setup.sh test   build (plain and with AddressSanitizer/UBSan) and run every test,
+#                           then the threaded tests under ThreadSanitizer
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -37,6 +38,10 @@ test)
     build build-asan -DBREVIK_SANITIZE=ON -DBREVIK_WERROR=ON
     (cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
         UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+    # The threaded tests alone under ThreadSanitizer.
+    cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVIK_TSAN=ON -DBREVIK_WERROR=ON >/dev/null
+    cmake --build build-tsan -j "$jobs" --target test_profile_threads
+    (cd build-tsan && ctest --output-on-failure -R '^test_profile_threads$')
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -18,8 +18,8 @@ class ScratchFolder {
   public:
     ScratchFolder() {
         const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : nullptr;
-        std::string pattern =
-            (base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) / "brevik-fuzz-XXXXXX";
+        std::string pattern = (base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
+                              "brevik-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
     }
@@ -50,12 +50,12 @@ inline std::string writeScratchFile(const std::string& name, const std::uint8_t*
 }
 
 // A broken promise of the code under test: stop here, so the fuzzer keeps the input.
-#define FUZZ_CHECK(cond)                                                                                   \
-    do {                                                                                                   \
-        if (!(cond)) {                                                                                     \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);                 \
-            std::abort();                                                                                  \
-        }                                                                                                  \
+#define FUZZ_CHECK(cond)                                                                                     \
+    do {                                                                                                     \
+        if (!(cond)) {                                                                                       \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);                    \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (0)
 
 } // namespace fuzzsupport
