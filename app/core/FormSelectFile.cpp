@@ -96,7 +96,12 @@ FormSelectFile::FormSelectFile(QWidget* parent) : QDialog(parent) {
 void FormSelectFile::RefreshCaptions() {
     setWindowTitle(AllTexts::ToDisplay(Displays::BuildWindowTitle("", "")));
     ImageCancel->setText(QString());
-    LabelSelectAFile->setText(AllTexts::ToDisplay(AllTexts::GetText(1422) + " (" + GlobExtension + ")"));
+    const QString heading = AllTexts::ToDisplay(AllTexts::GetText(1422) + " (" + GlobExtension + ")");
+    LabelSelectAFile->setText(heading);
+    // Picture-only buttons and the file list are known to screen readers by these names.
+    CmdYES->setAccessibleName(AllTexts::GetQText(304));
+    ImageCancel->setAccessibleName(AllTexts::GetQText(305));
+    File1->setAccessibleName(heading);
 }
 
 void FormSelectFile::InitialiseForm(const std::string& pathOrFile, const std::string& pattern,

@@ -54,6 +54,8 @@ TEST_F(SelectFile, EmptyPatternListsEveryFile) {
     const std::string heading = form.LabelSelectAFile->text().toStdString();
     EXPECT_EQ(heading.substr(heading.size() - 6), " (*.*)");
     EXPECT_TRUE(form.ImageCancel->text().isEmpty());
+    EXPECT_FALSE(form.ImageCancel->accessibleName().isEmpty());
+    EXPECT_FALSE(form.CmdYES->accessibleName().isEmpty());
 }
 
 TEST_F(SelectFile, KeepFolderLeavesOnlyTheFilesOfThatFolder) {
