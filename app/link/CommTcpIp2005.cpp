@@ -79,6 +79,9 @@ void flushTcpIpInput() {
         s.control->GetData(0);
     ClearTcpIpBuffers();
     SendAndReceiveTcpIp(std::string(), TVL_Serie2::kReplyDrain);
+    // What was drained is gone for good, as on the serial line: a later collect-only call must
+    // not find it in the reply.
+    state().reply.clear();
 }
 
 bool waitTcpIpConnected(bool drain, std::chrono::milliseconds timeOut) {

@@ -1,10 +1,10 @@
 // Link settings: defaults, store layout, corrections on load, link texts and line-setting codes.
-#include "app/settings/test_settings_model_env.h"
+#include "app/core/ErrorMng.h"
 #include "app/link/ClassComm.h"
 #include "app/link/ClassGeneralComm.h"
 #include "app/link/ClassTcpIp.h"
 #include "app/link/TcpSocketControl.h"
-#include "app/core/ErrorMng.h"
+#include "app/settings/test_settings_model_env.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +52,10 @@ TEST(LinkSettings, SaveWritesTheKeysInOrderAndLoadReadsThemBack) {
     comm.cCommTcpIpPort.SetValues(4001, "127.0.0.1");
     comm.SaveValues("CPrnNetwork03");
 
-    EXPECT_EQ(env.store().keys("CPrnNetwork03"),
-              (std::vector<std::string>{"ClassSerialNumPort", "ClassSerialSpeed", "ClassTcpIpAdress",
-                                        "ClassTcpIpNumPortClient", "ClassTcpIpName", "GlobTypeCommunication"}));
+    EXPECT_EQ(
+        env.store().keys("CPrnNetwork03"),
+        (std::vector<std::string>{"ClassSerialNumPort", "ClassSerialSpeed", "ClassTcpIpAdress",
+                                  "ClassTcpIpNumPortClient", "ClassTcpIpName", "GlobTypeCommunication"}));
     EXPECT_EQ(env.store().read("CPrnNetwork03", "ClassTcpIpName"), "4001:127.0.0.1");
 
     ClassComm back;
@@ -124,7 +125,7 @@ TEST(LinkSettings, StoredValuesOutOfRangeAreCorrectedOnLoad) {
         int32_t wantSpeed;
     };
     const std::vector<Case> cases = {
-        {"0", "9600", 1, 9600},   {"150", "9600", 1, 9600},    {"99", "14400", 99, 115200},
+        {"0", "9600", 1, 9600},      {"150", "9600", 1, 9600}, {"99", "14400", 99, 115200},
         {"-3", "921600", 1, 921600}, {"12", "4800", 12, 4800},
     };
     for (const auto& c : cases) {
@@ -281,13 +282,16 @@ TEST(LinkSettings, LineSettingCodesHaveTheirTextsAndWalkers) {
     const auto walk = [](int32_t (*next)(int16_t&)) {
         std::vector<int32_t> out;
         int16_t i = 1;
-        for (int32_t v = next(i); v != -1; v = next(i)) out.push_back(v);
+        for (int32_t v = next(i); v != -1; v = next(i))
+            out.push_back(v);
         EXPECT_EQ(i, -1);
         return out;
     };
-    EXPECT_EQ(walk(&ClassGeneralComm::GetDataControlOneByOne), (std::vector<int32_t>{1002, 1003, 1004, 1001}));
+    EXPECT_EQ(walk(&ClassGeneralComm::GetDataControlOneByOne),
+              (std::vector<int32_t>{1002, 1003, 1004, 1001}));
     EXPECT_EQ(walk(&ClassGeneralComm::GetDataBitsOneByOne), (std::vector<int32_t>{4, 5, 6, 7, 8}));
-    EXPECT_EQ(walk(&ClassGeneralComm::GetParityOneByOne), (std::vector<int32_t>{1005, 1006, 1007, 1008, 1009}));
+    EXPECT_EQ(walk(&ClassGeneralComm::GetParityOneByOne),
+              (std::vector<int32_t>{1005, 1006, 1007, 1008, 1009}));
     EXPECT_EQ(walk(&ClassGeneralComm::GetStopBitsOneByOne), (std::vector<int32_t>{1010, 1011, 1012}));
     EXPECT_EQ(walk(&ClassSerialHigh::GetSpeedOneByOne).size(), 11u);
 }
@@ -338,11 +342,11 @@ TEST(LinkSettings, EveryLineSettingCodeHasItsTextAndDeviceValues) {
         bool flowAs1001;
     };
     const std::vector<Case> cases = {
-        {1001, "2238", 0, 0, true},  {1002, "2231", 0, 0, true},   {1003, "2232", 0, 0, false},
-        {1004, "2233", 0, 0, false}, {1005, "2234", 2, 0, true},   {1006, "2235", 1, 0, true},
-        {1007, "2233", 0, 0, true},  {1008, "2236", 3, 0, true},   {1009, "2237", 4, 0, true},
-        {1010, "=1", 0, 0, true},    {1011, "=1,5", 0, 1, true},   {1012, "=2", 0, 2, true},
-        {1000, "=1000", 0, 0, true}, {1013, "=1013", 0, 0, true},  {7, "=7", 0, 0, true},
+        {1001, "2238", 0, 0, true},  {1002, "2231", 0, 0, true},  {1003, "2232", 0, 0, false},
+        {1004, "2233", 0, 0, false}, {1005, "2234", 2, 0, true},  {1006, "2235", 1, 0, true},
+        {1007, "2233", 0, 0, true},  {1008, "2236", 3, 0, true},  {1009, "2237", 4, 0, true},
+        {1010, "=1", 0, 0, true},    {1011, "=1,5", 0, 1, true},  {1012, "=2", 0, 2, true},
+        {1000, "=1000", 0, 0, true}, {1013, "=1013", 0, 0, true}, {7, "=7", 0, 0, true},
     };
     uint8_t low1001 = 0, second1001 = 0;
     ClassGeneralComm reference;
@@ -366,12 +370,13 @@ TEST(LinkSettings, EveryLineSettingCodeHasItsTextAndDeviceValues) {
 TEST(LinkSettings, DeviceValuesAndDisplayTextsMapBackToCodes) {
     SettingsTestEnv env;
     ClassGeneralComm g;
-    for (const auto& [dcb, code] : std::vector<std::pair<uint8_t, int32_t>>{{0, 1010}, {1, 1011}, {2, 1012}, {9, 1010}}) {
+    for (const auto& [dcb, code] :
+         std::vector<std::pair<uint8_t, int32_t>>{{0, 1010}, {1, 1011}, {2, 1012}, {9, 1010}}) {
         g.GetStopBitFromDcb(dcb);
         EXPECT_EQ(g.StopBit, code) << int(dcb);
     }
-    for (const auto& [dcb, code] :
-         std::vector<std::pair<uint8_t, int32_t>>{{2, 1005}, {1, 1006}, {0, 1007}, {3, 1008}, {4, 1009}, {5, 1007}}) {
+    for (const auto& [dcb, code] : std::vector<std::pair<uint8_t, int32_t>>{
+             {2, 1005}, {1, 1006}, {0, 1007}, {3, 1008}, {4, 1009}, {5, 1007}}) {
         g.GetParityFromDcb(dcb);
         EXPECT_EQ(g.Parity, code) << int(dcb);
     }
@@ -394,7 +399,8 @@ TEST(LinkSettings, DeviceValuesAndDisplayTextsMapBackToCodes) {
         {&G::GetDataControlFromStringToDisplay, &G::DataControl, T(2231), 1002},
         {&G::GetDataControlFromStringToDisplay, &G::DataControl, T(2238), 1001},
         {&G::GetDataControlFromStringToDisplay, &G::DataControl, T(2232), 1003},
-        {&G::GetDataControlFromStringToDisplay, &G::DataControl, T(2233), -5}, // the text of 1004 is not mapped
+        {&G::GetDataControlFromStringToDisplay, &G::DataControl, T(2233),
+         -5}, // the text of 1004 is not mapped
         {&G::GetParityFromStringToDisplay, &G::Parity, T(2233), 1007},
         {&G::GetParityFromStringToDisplay, &G::Parity, T(2234), 1005},
         {&G::GetParityFromStringToDisplay, &G::Parity, T(2235), 1006},
@@ -425,8 +431,8 @@ TEST(LinkSettings, InitialiseDevicesMemoryLoadsTheEndpointOfItsTypeFromItsOwnSec
         int16_t wantPort;
         std::string wantAddress;
     };
-    for (const Case& c : std::vector<Case>{{1000, 1000, 3, "127.0.0.5"}, {1001, 1001, 6, "10.0.0.1"},
-                                           {1234, 1001, 3, "10.0.0.1"}}) {
+    for (const Case& c : std::vector<Case>{
+             {1000, 1000, 3, "127.0.0.5"}, {1001, 1001, 6, "10.0.0.1"}, {1234, 1001, 3, "10.0.0.1"}}) {
         ClassComm comm;
         comm.cCommSerialPort.NumPort = 3;
         comm.cCommTcpIpPort.Adress = "10.0.0.1";
@@ -444,7 +450,7 @@ TEST(LinkSettings, InitialiseDevicesMemoryLoadsTheEndpointOfItsTypeFromItsOwnSec
 
 // A socket control that records what it is given and can refuse.
 class RecordingSocketControl : public TcpSocketControl {
-public:
+  public:
     bool refuse = false;
     std::vector<std::string> calls;
     void SetRemotePort(int32_t port) override {

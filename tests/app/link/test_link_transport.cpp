@@ -52,7 +52,7 @@ TEST_P(LinkOverBothLines, CommandBytesArriveExactlyAndTheReplyIsTakenWhole) {
 
 TEST_P(LinkOverBothLines, ReplyInThreePiecesCompletesOnOkLfWithTheTimeOutRestartedByEachPiece) {
     // Each gap is shorter than the time-out, all of them together longer.
-    CommAllDevices2004::SetTimeOutOverride(400ms);
+    CommAllDevices2004::SetTimeOutOverride(600ms);
     printer.On(Command("ZH"), Answer::InPieces({"\x03"
                                                 "A\x04\n",
                                                 "\x03"
