@@ -5,6 +5,7 @@
 #include "app/core/LibraryBinder.h"
 #include "app/core/TextFunctions.h"
 #include "app/link/ReplyNumbers.h"
+#include "app/link/ReplyRule.h"
 
 #include <exception>
 #include <optional>
@@ -15,8 +16,7 @@ const std::string kSoh = "\x01";
 const std::string kStx = "\x02";
 const std::string kEtx = "\x03";
 const std::string kEot = "\x04";
-const std::string kDone = "\x1b"
-                          "DONE";
+const std::string kDone = TVL_Serie2::ReplyEndDone();
 const std::string kHeaderStart = "\x1b"
                                  "Z";
 

@@ -2,6 +2,7 @@
 #include "app/link/ClassTVLCommandCommon.h"
 
 #include "app/core/TextFunctions.h"
+#include "app/link/ReplyRule.h"
 #include "app/link/TVL_Serie2.h"
 
 #include <exception>
@@ -10,8 +11,7 @@ namespace {
 
 const std::string kLf = "\n";
 const std::string kCrLf = "\r\n";
-const std::string kDone = "\x1b"
-                          "DONE";
+const std::string kDone = TVL_Serie2::ReplyEndDone();
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';

@@ -5,6 +5,7 @@
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
 #include "app/core/TextFunctions.h"
+#include "app/link/ReplyRule.h"
 #include "app/link/TVL_Serie2.h"
 
 #include <exception>
@@ -15,7 +16,7 @@ namespace {
 
 const std::string kLf = "\n";
 const std::string kCrLf = "\r\n";
-const std::string kUploadEnd = "OK\n";
+const std::string kUploadEnd = TVL_Serie2::GetReplyOkText();
 const std::string kFrameStart = "\x1b"
                                 "0";
 

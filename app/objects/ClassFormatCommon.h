@@ -40,6 +40,13 @@ class ClassFormatCommon {
     // "FormatToSend" (printer text) or "FormatToSave" (file text) into pstTextDest.
     bool PrepareTextTo(const std::string& pstStateDest, std::string& pstTextDest);
 
+    // Sends the prepared text (or, as binary, the file itself) through the link's file send.
+    // With pbWithPortManagement the link is opened and closed here; otherwise the caller holds
+    // it open. The form, when given, holds the status bar "StatusBar_Hrz". True only when the
+    // whole file was sent.
+    bool SendTheFormat(int16_t pbWithPortManagement, QWidget* pFormWithStatusBar, QProgressBar* pProgressBar,
+                       ClassComm* pcComm, ClassGeneralComm* pcCommGeneral, int16_t pbSendAsBinary);
+
   private:
     std::array<std::string, 32> controlCodeNames_{};
 };
