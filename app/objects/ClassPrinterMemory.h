@@ -119,6 +119,9 @@ class ClassPrinterMemory {
     void ListSection(const std::string& section, const std::string& store, TreeModel* tree, ImageList* list,
                      const std::string& wantedTitle, const std::string& wantedFolder,
                      std::vector<std::string>& walked);
+    // The root, a directory or an image node; nullptr when it could not be added.
+    TreeNode* AddStoreNode(TreeModel& tree, const std::string& parentSection, const std::string& folder,
+                           const std::string& firstKey, const std::string& name, const std::string& tagText);
     void AddImageReplies(TreeModel& tree, const std::string& imageKey, const std::string& imageFolder);
     bool AddNewDirectory(TreeModel& tree, const std::string& parentKey);
     // Deletes the image folders of the image nodes at and below the node.

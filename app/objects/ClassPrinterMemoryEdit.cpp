@@ -71,6 +71,7 @@ void ClassPrinterMemory::DeleteImageFoldersBelow(const std::string& store, const
 
 bool ClassPrinterMemory::DeletePrinterMemoryOrDirectory(bool pbWithConfirmation,
                                                         const std::string& pBaseDirectory, TreeModel& pTree) {
+    SavedObject::TextScope texts;
     TreeNode* node = pTree.Selected();
     if (!node) return false;
     const bool root = storekeys::IsStoreRoot(*node);
@@ -121,6 +122,7 @@ bool ClassPrinterMemory::FileDataIni_DeleteDirectoryORPrinterMemory(bool pbWithC
 }
 
 bool ClassPrinterMemory::FileDataIni_UpdateFromTree(const TreeModel& pTree) {
+    SavedObject::TextScope texts;
     const std::string store = ConfiguredStore();
     if (store.empty()) return false;
     const TreeNode* root = pTree.Find(SavedObject::PrinterMemoriesRootCaption());

@@ -41,6 +41,7 @@ bool ClassPrinterMemory::GetPrinterMemoriesDetails(std::string& pstSectionToSear
                                                    ImageList* pListObj,
                                                    const std::string& psThisPrinterMemory,
                                                    const std::string& psThisDataDirectory) {
+    SavedObject::TextScope texts;
     if (pstSectionToSearch.empty()) pstSectionToSearch = SavedObject::kRootSection;
     const bool wanted = !psThisPrinterMemory.empty() && !psThisDataDirectory.empty();
     const std::string store = StoreOrConfigured(*this, pBaseDirectory);
@@ -95,12 +96,13 @@ void ClassPrinterMemory::ListSection(const std::string& section, const std::stri
             continue;
         }
         if (wanted && (name != wantedTitle || folder != wantedFolder)) continue;
-        const std::string imageKey = storekeys::ImageKey(storekeys::DisplayKey(section), name, folder);
-        Tree_AddNewDir(*tree, section, folder, std::string(), name, std::string());
-        if (tree->Contains(imageKey)) {
+        // Only a node this entry added gets its replies: a key already taken by another node
+        // must not receive this image's data.
+        if (const TreeNode* image =
+                AddStoreNode(*tree, section, folder, std::string(), name, std::string())) {
             ++Global_GetPrinterMemories;
             ++Global_GetPrinterMemoriesAndDir;
-            AddImageReplies(*tree, imageKey, FileManagement::BuildFullFileName(store, folder));
+            AddImageReplies(*tree, image->Key(), FileManagement::BuildFullFileName(store, folder));
         }
         if (wanted) break;
     }
@@ -111,39 +113,47 @@ bool ClassPrinterMemory::Tree_AddNewDir(TreeModel& pTree, const std::string& pBa
                                         const std::string& pstSubDir, const std::string& pstTxtValue) {
     if (!pBasisKeyFather.empty() && pstSubDir.empty() && pstDataDirName.empty())
         return AddNewDirectory(pTree, storekeys::DisplayKey(pBasisKeyFather));
-    try {
-        if (pBasisKeyFather.empty()) {
-            TreeNode& root = pTree.Add(std::string(), storekeys::DisplayKey(pstKey1st),
-                                       SavedObject::PrinterMemoriesRootCaption());
-            if (pstKey1st.empty() || pstKey1st == SavedObject::kRootSection) {
-                pTree.SetExpanded(root, true);
-                pTree.SetSorted(&root, true);
-            }
-            root.Tag = TreeTag(pstTxtValue);
-            pTree.NotifyChanged(root);
-            return true;
-        }
-        const std::string parentKey = storekeys::DisplayKey(pBasisKeyFather);
-        if (pstDataDirName.empty()) {
-            TreeNode& dir = pTree.Add(parentKey, SavedObject::JoinPath(parentKey, pstSubDir), pstSubDir);
-            dir.Tag = TreeTag(SavedObject::DirectoryTag());
-            pTree.NotifyChanged(dir);
-            return true;
-        }
-        // An image node always carries a folder that lies directly in the store.
-        if (!SavedObject::IsImageFolderName(pstDataDirName)) return true;
-        TreeNode& image =
-            pTree.Add(parentKey, storekeys::ImageKey(parentKey, pstSubDir, pstDataDirName), pstSubDir);
-        image.Tag = TreeTag(SavedObject::PrinterMemoryTag());
-        image.ImageFolder = pstDataDirName;
-        pTree.NotifyChanged(image);
-    } catch (const TreeError&) {
-        // A key already in the tree: that node is not added, and nothing is said.
-    }
+    AddStoreNode(pTree, pBasisKeyFather, pstDataDirName, pstKey1st, pstSubDir, pstTxtValue);
     return true;
 }
 
+TreeNode* ClassPrinterMemory::AddStoreNode(TreeModel& tree, const std::string& parentSection,
+                                           const std::string& folder, const std::string& firstKey,
+                                           const std::string& name, const std::string& tagText) {
+    try {
+        if (parentSection.empty()) {
+            TreeNode& root = tree.Add(std::string(), storekeys::DisplayKey(firstKey),
+                                      SavedObject::PrinterMemoriesRootCaption());
+            if (firstKey.empty() || firstKey == SavedObject::kRootSection) {
+                tree.SetExpanded(root, true);
+                tree.SetSorted(&root, true);
+            }
+            root.Tag = TreeTag(tagText);
+            tree.NotifyChanged(root);
+            return &root;
+        }
+        const std::string parentKey = storekeys::DisplayKey(parentSection);
+        if (folder.empty()) {
+            TreeNode& dir = tree.Add(parentKey, SavedObject::JoinPath(parentKey, name), name);
+            dir.Tag = TreeTag(SavedObject::DirectoryTag());
+            tree.NotifyChanged(dir);
+            return &dir;
+        }
+        // An image node always carries a folder that lies directly in the store.
+        if (!SavedObject::IsImageFolderName(folder)) return nullptr;
+        TreeNode& image = tree.Add(parentKey, storekeys::ImageKey(parentKey, name, folder), name);
+        image.Tag = TreeTag(SavedObject::PrinterMemoryTag());
+        image.ImageFolder = folder;
+        tree.NotifyChanged(image);
+        return &image;
+    } catch (const TreeError&) {
+        // A key already in the tree: that node is not added, and nothing is said.
+        return nullptr;
+    }
+}
+
 bool ClassPrinterMemory::AddNewDirectory(TreeModel& tree, const std::string& parentKey) {
+    SavedObject::TextScope texts;
     TreeNode* parent = tree.Find(parentKey);
     if (!parent) return false;
     int16_t counter = 0;

@@ -17,6 +17,18 @@ class ClassTVLCommandCommon;
 
 namespace SavedObject {
 
+// Language texts looked up once per operation: a listing or a rewrite asks for the same few
+// texts thousands of times. While a scope lives, Text remembers what it found; the language
+// cannot change in the middle of one operation.
+class TextScope {
+  public:
+    TextScope();
+    ~TextScope();
+    TextScope(const TextScope&) = delete;
+    TextScope& operator=(const TextScope&) = delete;
+};
+std::string Text(int number);
+
 // Key prefix and small helpers.
 std::string SetTreeKeyPrefix(const std::string& prefix);
 const std::string& TreeKeyPrefix();

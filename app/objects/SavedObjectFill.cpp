@@ -9,23 +9,46 @@
 #include "app/link/ClassTVLCommandCommon.h"
 #include "app/settings/AllObjects.h"
 #include "app/settings/CSettings.h"
-#include "app/settings/Captions.h"
 #include "platform/CodePage.h"
+
+#include <charconv>
+#include <string_view>
 
 namespace SavedObject {
 namespace {
 
 std::string T(int number) {
-    return AllTexts::GetText(number);
+    return Text(number);
 }
 
 bool Allowed(const char* right, const CSettings& settings) {
     return AllObjects::IsAllowedForCurrentLevel(right, settings);
 }
 
-std::string Caption(const char* key, const std::string& value,
-                    const std::string& secondValue = std::string()) {
-    return AllObjects::Tree_CaptionForKey(0, key, value, secondValue);
+// The captions of the caption service, from texts looked up once per fill.
+struct Labelled {
+    const char* key;
+    int label;
+};
+constexpr Labelled kLabels[] = {{"DataCurrentFormat", 1200},
+                                {"DataModel", 1502},
+                                {"DataFirmware", 2555},
+                                {"DataPPM", 1504},
+                                {"DataTotalPrints", 1507}};
+
+std::string Caption(const char* key, const std::string& value) {
+    if (std::string_view(key) == "DataStatus") return " " + T(1509) + ": " + value;
+    for (const auto& l : kLabels)
+        if (std::string_view(key) == l.key) return T(l.label) + ": " + value;
+    return value;
+}
+
+// Millions with two decimals and always a "." (never the process locale).
+std::string Megabytes(int32_t bytes) {
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, bytes / 1000000.0, std::chars_format::fixed, 2).ptr;
+    return std::string(buffer, end);
 }
 
 struct ObjectKind {
@@ -78,6 +101,7 @@ void Tree_AddErrorNodes(ClassTVLCommandCommon& record, TreeModel& tree, const st
 
 void Tree_AddPrinterDataFromZ9(TreeModel& tree, const CSettings& settings, ClassTVLCommandCommon& record,
                                const std::string& sourceFolder, const std::string& keyFather) {
+    TextScope texts;
     if (Allowed("DataStatus", settings)) {
         const std::string statusKey =
             Tree_AddNode(keyFather, tree, "DataStatus", Caption("DataStatus", record.stStatus), sourceFolder);
@@ -107,19 +131,20 @@ void Tree_AddPrinterDataFromZ9(TreeModel& tree, const CSettings& settings, Class
                      "DataSysVariables");
     if (Allowed("DataMemory", settings))
         Tree_AddNode(wareKey, tree, "DataMemory",
-                     Caption("DataMemory", platform::toDecimal(record.lMemoryLeft),
-                             platform::toDecimal(record.lMemoryTotal)),
+                     T(1508) + ": " + Megabytes(record.lMemoryLeft) + "/" + Megabytes(record.lMemoryTotal) +
+                         " " + T(351),
                      "DataSysVariables");
     if (Allowed("DataRibbon", settings))
         Tree_AddNode(wareKey, tree, "DataRibbon",
-                     Caption("DataRibbon", platform::toDecimal(record.lRibbonLeft),
-                             platform::toDecimal(record.lRibbonTotal)),
+                     T(1503) + ": " + platform::toDecimal(record.lRibbonLeft) + "/" +
+                         platform::toDecimal(record.lRibbonTotal) + T(355),
                      "DataSysVariables");
 }
 
 bool Tree_AddObjectsFromZH(TreeModel& tree, const CSettings& settings, const std::string& sourceFolder,
                            ClassTVLCommandCommon& record, const std::string& keyFather,
                            const std::string& requestName) {
+    TextScope texts;
     const int32_t count = record.cVarNames.Count();
     for (int32_t i = 1; i <= count; ++i) {
         const ClassVariable& item = record.cVarNames.Item(i);
@@ -157,6 +182,7 @@ bool Tree_AddObjectsFromZH(TreeModel& tree, const CSettings& settings, const std
 void Tree_AddVariablesFromZXZY(TreeModel& tree, const CSettings& settings, ClassTVLCommandCommon& record,
                                bool pbItsSystemVariable, const std::string& sourceFolder,
                                const std::string& keyFather) {
+    TextScope texts;
     const char* kind = pbItsSystemVariable ? "DataSysVariables" : "DataMecaVariables";
     if (!Allowed(kind, settings)) return;
     const std::string requestFile = pbItsSystemVariable ? "Esc_ZX.Req" : "Esc_ZY.Req";

@@ -6,6 +6,8 @@
 #include "app/core/LibraryBinder.h"
 #include "platform/CodePage.h"
 
+#include <unordered_map>
+
 namespace SavedObject {
 namespace {
 
@@ -14,8 +16,18 @@ std::string& KeyPrefix() {
     return prefix;
 }
 
+struct TextCache {
+    int scopes = 0;
+    std::unordered_map<int, std::string> texts;
+};
+
+TextCache& Cache() {
+    static TextCache cache;
+    return cache;
+}
+
 std::string T(int number) {
-    return AllTexts::GetText(number);
+    return Text(number);
 }
 
 // Every occurrence of `from` replaced by `to`, from the first character on, in one pass.
@@ -61,6 +73,22 @@ void TagNode(TreeModel& tree, const std::string& key, const char* tag) {
 }
 
 } // namespace
+
+TextScope::TextScope() {
+    ++Cache().scopes;
+}
+
+TextScope::~TextScope() {
+    if (--Cache().scopes == 0) Cache().texts.clear();
+}
+
+std::string Text(int number) {
+    TextCache& cache = Cache();
+    if (cache.scopes == 0) return AllTexts::GetText(number);
+    const auto found = cache.texts.find(number);
+    if (found != cache.texts.end()) return found->second;
+    return cache.texts.emplace(number, AllTexts::GetText(number)).first->second;
+}
 
 std::string SetTreeKeyPrefix(const std::string& prefix) {
     KeyPrefix() = prefix;

@@ -135,6 +135,14 @@ TEST_F(StoreList, ValuesFromElsewhereThatAreNoImageEntriesListAsDirectories) {
     EXPECT_TRUE(SavedObject::IsNodeADirectory(tree.Find("Printer images\\X,Data..//001")));
 }
 
+TEST_F(StoreList, AnImageWhoseKeyIsTakenIsNeitherCountedNorGivenReplies) {
+    MakeStore("[FunctionGet]\r\n1=a\r\n2=a\\b,Data002\r\n[FunctionGet\\a]\r\n1=b,Data002\r\n", {"Data002"});
+    PutFile("Data002", "Esc_ZY.Req", objtest::Fixture("zy.req"));
+    EXPECT_EQ(List(), 1);
+    EXPECT_EQ(Node("Printer images\\a\\b,Data002").Caption(), "b");
+    EXPECT_EQ(Node("Printer images\\a\\b,Data002").Children().size(), 1u);
+}
+
 TEST_F(StoreList, WantedModeAddsOnlyThatImageUnderItsDirectory) {
     MakeStore(kExampleIndex, {});
     EXPECT_EQ(List(), 4);
