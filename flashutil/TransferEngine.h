@@ -1,0 +1,82 @@
+// The conversation with the controller unit: connect, permission check, identification, speed
+// switch, loads, flash writes, paged projects and the end steps, over any UnitLink.
+#pragma once
+
+#include "flashutil/DebugLog.h"
+#include "flashutil/TransferView.h"
+#include "flashutil/UnitLink.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ladrin {
+
+struct TransferJob {
+    std::string path;
+    int transferMode = 2;
+    bool fastAllowed = true;
+    std::string accessWord;
+    // Command-line mode: a wait that hears nothing for this long ends the transfer.
+    std::optional<std::chrono::milliseconds> silenceLimit;
+};
+
+inline constexpr const char* kCaption = "Ladrin";
+
+class TransferEngine {
+public:
+    using Sleep = std::function<void(std::chrono::milliseconds)>;
+
+    // stop: the stop request shared with the dialog; log may be null (no debug log).
+    TransferEngine(UnitLink& link, TransferView& view, std::atomic<bool>& stop, DebugLog* log,
+                   Sleep sleep = Sleep());
+
+    // The whole sequence; true when it reached "Done".
+    bool runTransferSequence(const TransferJob& job);
+
+    // The steps, each true on success (exposed for tests).
+    bool expectText(std::string_view text, std::size_t count);
+    bool sendEscExpectPrompt();
+    bool connectUnit();
+    void verifyPermissions();
+    bool identifyUnit(); // true: new unit
+    bool loadFileToRam(const std::string& path);
+    bool writeRamToFlash();
+    void mapIntercepts();
+    bool erasePage(int page, bool newUnit, bool legacy);
+    bool writePage(int page, bool newUnit, bool legacy, const std::string& path);
+    bool sendHexFile(const std::string& path);
+    const std::string& replyBuffer() const { return reply_; }
+
+private:
+    bool stopped() const { return stop_.load(); }
+    void fail(const std::string& text); // a message that ends the transfer
+    bool sendChar(unsigned char c);
+    bool sendString(std::string_view s);
+    bool writeByte(unsigned char c);
+    std::optional<unsigned char> take(std::chrono::milliseconds wait);
+    void startListening();
+    bool silenceOver();
+    bool waitForByte(unsigned char wanted, std::chrono::milliseconds poll);
+    void pause(std::chrono::milliseconds d);
+    bool selectPage(int page, bool newUnit, bool legacy);
+    void quitStep();
+    bool pagedTransfer(bool newUnit);
+    void commonEnd();
+    void osOrTestLoad();
+
+    UnitLink& link_;
+    TransferView& view_;
+    std::atomic<bool>& stop_;
+    DebugLog* log_;
+    Sleep sleep_;
+    TransferJob job_;
+    std::string reply_;
+    std::chrono::steady_clock::time_point lastHeard_;
+    bool done_ = false;
+};
+
+} // namespace ladrin

@@ -1,0 +1,326 @@
+// The single steps of the conversation with the unit.
+#include "flashutil/TransferEngine.h"
+
+#include <array>
+#include <thread>
+
+namespace ladrin {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr unsigned char kEsc = 27;
+
+// Replies whose count running out means the unit said something else: the step fails, so that a
+// failed load or flash write can never end in "Done". Prompts and the erase step keep the count.
+bool countOutFails(std::string_view text) {
+    return text == " RDY. " || text == "RDY. " || text == "WRT.." || text == "ACK" || text == "ACK ";
+}
+
+struct ErrorReply {
+    const char* code;
+    const char* message;
+};
+constexpr std::array<ErrorReply, 5> kErrorReplies = {{
+    {"X 00", "Write not allowed."},
+    {"X 01", "Improper EOL or BOL."},
+    {"X 02", "ABORT detected or\nimproper ASCII in line header."},
+    {"X 03", "ABORT detected orimproper ASCII in line."},
+    {"X 04", "Checksum improper."},
+}};
+
+std::string unitTypeName(const std::string& reply) {
+    switch (reply.empty() ? '\0' : reply[0]) {
+    case 'G': return "MOLTA";
+    case 'H': return "HVKDX";
+    case 'P': return "KDX";
+    case 'S': return "KXRN";
+    default: return reply;
+    }
+}
+
+std::string twoHexDigits(int n) {
+    static const char* digits = "0123456789ABCDEF";
+    return {digits[(n >> 4) & 15], digits[n & 15]};
+}
+
+} // namespace
+
+TransferEngine::TransferEngine(UnitLink& link, TransferView& view, std::atomic<bool>& stop, DebugLog* log,
+                               Sleep sleep)
+    : link_(link), view_(view), stop_(stop), log_(log), sleep_(std::move(sleep)) {}
+
+void TransferEngine::pause(std::chrono::milliseconds d) {
+    if (sleep_)
+        sleep_(d);
+    else
+        std::this_thread::sleep_for(d);
+}
+
+void TransferEngine::fail(const std::string& text) {
+    // After the first failure (or a user's Stop) everything only winds down: one message is enough.
+    if (stop_.exchange(true)) return;
+    view_.message(kCaption, text);
+}
+
+bool TransferEngine::writeByte(unsigned char c) {
+    switch (link_.writeByte(c)) {
+    case WriteResult::Written: return true;
+    case WriteResult::Stopped: return false;
+    case WriteResult::Failed: fail("Unable to write to port"); return false;
+    case WriteResult::Silent: fail("No reply from unit."); return false;
+    }
+    return false;
+}
+
+bool TransferEngine::sendChar(unsigned char c) {
+    bool ok = writeByte(c);
+    view_.appendCommandChar(static_cast<char>(c));
+    if (log_) log_->logSent(c);
+    return ok;
+}
+
+bool TransferEngine::sendString(std::string_view s) {
+    for (char c : s) {
+        view_.appendCommandChar(c);
+        if (log_) log_->logSent(static_cast<unsigned char>(c));
+        if (!writeByte(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+void TransferEngine::startListening() { lastHeard_ = std::chrono::steady_clock::now(); }
+
+std::optional<unsigned char> TransferEngine::take(std::chrono::milliseconds wait) {
+    auto b = link_.takeByte(wait);
+    if (b) {
+        lastHeard_ = std::chrono::steady_clock::now();
+        if (log_) log_->logReceived(*b);
+    }
+    return b;
+}
+
+bool TransferEngine::silenceOver() {
+    if (!job_.silenceLimit) return false;
+    if (std::chrono::steady_clock::now() - lastHeard_ < *job_.silenceLimit) return false;
+    fail("No reply from unit.");
+    return true;
+}
+
+bool TransferEngine::waitForByte(unsigned char wanted, std::chrono::milliseconds poll) {
+    startListening();
+    while (!stopped()) {
+        auto b = take(poll);
+        if (!b) {
+            if (silenceOver()) return false;
+            continue;
+        }
+        if (*b == wanted) return true;
+    }
+    return false;
+}
+
+bool TransferEngine::expectText(std::string_view text, std::size_t count) {
+    reply_.clear();
+    view_.setAction("Expecting \"" + std::string(text) + "\"");
+    startListening();
+    for (;;) {
+        if (stopped()) return false;
+        auto b = take(5ms);
+        if (!b) {
+            if (silenceOver()) return false;
+            continue;
+        }
+        reply_.push_back(static_cast<char>(*b));
+        if (reply_.find(text) != std::string::npos) {
+            view_.setAction("");
+            return true;
+        }
+        for (const auto& e : kErrorReplies) {
+            if (reply_.find(e.code) != std::string::npos) {
+                view_.message(kCaption, e.message);
+                view_.setAction("");
+                return false;
+            }
+        }
+        if (reply_.size() >= count) {
+            view_.setAction("");
+            if (!countOutFails(text)) return true;
+            view_.message(kCaption, "Unexpected reply from unit");
+            return false;
+        }
+    }
+}
+
+bool TransferEngine::sendEscExpectPrompt() {
+    sendChar(kEsc);
+    return expectText(">", 80);
+}
+
+bool TransferEngine::connectUnit() {
+    view_.setStep("Connecting to KDX/KXRN unit");
+    sendChar(' ');
+    static constexpr unsigned char kConnect[] = {kEsc, 'B', kEsc, '1', kEsc, '1',
+                                                 kEsc, '1', kEsc, '1', kEsc, '1'};
+    startListening();
+    while (!stopped()) {
+        for (unsigned char c : kConnect) {
+            if (stopped() || !sendChar(c)) return false;
+            pause(10ms);
+        }
+        for (int empty = 0; empty < 13;) {
+            if (stopped()) return false;
+            auto b = take(200ms);
+            if (!b) {
+                if (silenceOver()) return false;
+                ++empty;
+            } else if (*b == '>') {
+                // The unit answers each connect byte: let the rest of those prompts arrive and drop
+                // them, so that none of them is taken for a later answer.
+                pause(50ms);
+                link_.purge();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void TransferEngine::verifyPermissions() {
+    view_.setStep("Verifying Permissions");
+    if (!sendChar('R')) return;
+    if (!waitForByte('?', 10ms) || !waitForByte(' ', 10ms)) return;
+    pause(5ms);
+    if (!sendString("0F")) return;
+    if (!waitForByte('=', 10ms)) return;
+    std::string value;
+    startListening();
+    for (;;) {
+        if (stopped()) return;
+        auto b = take(10ms);
+        if (!b) {
+            if (silenceOver()) return;
+            continue;
+        }
+        if (*b == '\r') break;
+        if (value.size() < 20) value.push_back(static_cast<char>(*b));
+    }
+    if (value.compare(0, 2, "74") == 0)
+        expectText(">", 80);
+    else
+        fail("Flash write disabled.");
+}
+
+bool TransferEngine::identifyUnit() {
+    if (!sendChar('z')) return true;
+    std::string got;
+    startListening();
+    while (got.size() < 3 && (got.empty() || got.back() != '>') && !stopped()) {
+        auto b = take(5ms);
+        if (b)
+            got.push_back(static_cast<char>(*b));
+        else if (silenceOver())
+            break;
+    }
+    if (!got.empty() && got.back() == '>') {
+        view_.setUnitType("KDX/KXRN");
+        sendEscExpectPrompt();
+        return false;
+    }
+    view_.setUnitType(unitTypeName(got));
+    if (!expectText(">", 80)) return true;
+    if (job_.transferMode == 2 && job_.fastAllowed) {
+        pause(50ms);
+        link_.purge();
+        sendChar('F');
+        pause(25ms);
+        for (int empty = 0; empty < 13 && !stopped();) {
+            auto b = take(5ms);
+            if (!b) {
+                ++empty;
+            } else if (*b == '>') {
+                break;
+            } else if (*b == 'f') {
+                link_.goFast();
+                pause(100ms);
+                link_.purge();
+                sendEscExpectPrompt();
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool TransferEngine::loadFileToRam(const std::string& path) {
+    view_.setStep("Loading file to RAM");
+    view_.setAction("Load Command");
+    sendChar('L');
+    view_.setAction("Expect RDY");
+    if (!expectText(" RDY. ", 80)) return false;
+    return sendHexFile(path);
+}
+
+bool TransferEngine::writeRamToFlash() {
+    view_.setStep("Writing RAM to Flash");
+    view_.setAction("Write Command");
+    sendChar('!');
+    view_.setAction("Expect WRT..");
+    if (!expectText("WRT..", 80)) return false;
+    view_.setAction("Expect ACK");
+    pause(100ms);
+    if (!expectText("ACK", 80)) return false;
+    sendChar(kEsc);
+    return expectText(">", 20);
+}
+
+void TransferEngine::mapIntercepts() {
+    sendEscExpectPrompt();
+    view_.setStep("Mapping Intercepts");
+    sendChar('M');
+    if (expectText("OK", 80)) expectText(">", 20);
+}
+
+bool TransferEngine::selectPage(int page, bool newUnit, bool legacy) {
+    sendChar('P');
+    sendChar(newUnit && !legacy ? 'b' : 'a');
+    if (!expectText(" D ? ", 80)) return false;
+    sendString(twoHexDigits(page));
+    return expectText(">", 80);
+}
+
+bool TransferEngine::erasePage(int page, bool newUnit, bool legacy) {
+    view_.setAction("Erasing Page");
+    if (!selectPage(page, newUnit, legacy)) return false;
+    sendChar('E');
+    view_.setStep("Erasing Page");
+    if (!expectText(">", 6)) return false;
+    view_.setStep("Done Page");
+    std::string head = reply_.substr(0, 6);
+    auto b = head.find("B.");
+    auto c = head.find("C.");
+    if (b != std::string::npos && (c == std::string::npos || b < c)) {
+        sendChar('\r');
+        expectText(">", 80);
+        return true;
+    }
+    if (c != std::string::npos) sendChar('a');
+    sendChar('\r');
+    return expectText(">", 80);
+}
+
+bool TransferEngine::writePage(int page, bool newUnit, bool legacy, const std::string& path) {
+    view_.setAction("Writing Page");
+    if (!selectPage(page, newUnit, legacy)) return false;
+    if (!loadFileToRam(path)) return false;
+    return writeRamToFlash();
+}
+
+void TransferEngine::quitStep() {
+    sendChar(' ');
+    expectText(">", 80);
+    sendChar('Q');
+}
+
+} // namespace ladrin

@@ -1,0 +1,234 @@
+#include "fakes/FakeFlashUnit.h"
+
+#include "platform/FdIo.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace fakes {
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+int pairAt(const std::string& s, std::size_t at) {
+    if (at + 1 >= s.size()) return -1;
+    int hi = hexValue(s[at]);
+    int lo = hexValue(s[at + 1]);
+    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+}
+
+std::string hex4(unsigned v) {
+    static const char* d = "0123456789ABCDEF";
+    return {d[(v >> 12) & 15], d[(v >> 8) & 15], d[(v >> 4) & 15], d[v & 15]};
+}
+
+unsigned speedOf(speed_t s) {
+    switch (s) {
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+FakeFlashUnitModel::FakeFlashUnitModel(FakeFlashUnitKnobs knobs) : knobs_(std::move(knobs)) {}
+
+std::string FakeFlashUnitModel::receivedText() const {
+    std::string s;
+    for (const auto& r : received_) s.push_back(static_cast<char>(r.byte));
+    return s;
+}
+
+std::uint16_t FakeFlashUnitModel::sumOf(const std::string& data) {
+    std::uint16_t sum = 0;
+    std::size_t start = 0;
+    while (start < data.size()) {
+        std::size_t end = data.find('\n', start);
+        if (end == std::string::npos) end = data.size();
+        std::string line = data.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line[0] != ':') continue;
+        int count = pairAt(line, 1);
+        for (int i = 0; i < count; ++i) {
+            int b = pairAt(line, 9 + 2 * static_cast<std::size_t>(i));
+            if (b >= 0) sum = static_cast<std::uint16_t>(sum + b);
+        }
+    }
+    return sum;
+}
+
+std::string FakeFlashUnitModel::errorOr(FakeFlashUnitKnobs::At at, std::string normal) {
+    if (knobs_.errorAt == at && !knobs_.errorCode.empty()) {
+        state_ = State::Prompt;
+        return knobs_.errorCode;
+    }
+    return normal;
+}
+
+std::string FakeFlashUnitModel::receive(unsigned char byte, unsigned speed) {
+    received_.push_back({byte, speed});
+    std::string out;
+    if (knobs_.echo) out.push_back(static_cast<char>(byte));
+    if (knobs_.silent) return out;
+    if (state_ != State::Prompt) return out + command(byte);
+    // The access word is held until it is complete or cannot be it any more.
+    const std::string word = knobs_.accessWord + "\r";
+    std::string candidate = pending_ + static_cast<char>(byte);
+    if (!knobs_.accessWord.empty() && word.compare(0, candidate.size(), candidate) == 0) {
+        if (candidate == word) {
+            accessOpened_ = true;
+            pending_.clear();
+            return out + ">";
+        }
+        pending_ = candidate;
+        return out;
+    }
+    pending_.clear();
+    for (char c : candidate) out += command(static_cast<unsigned char>(c));
+    return out;
+}
+
+std::string FakeFlashUnitModel::command(unsigned char byte) {
+    using At = FakeFlashUnitKnobs::At;
+    switch (state_) {
+    case State::Data:
+        if (byte != 27) {
+            data_.push_back(static_cast<char>(byte));
+            return {};
+        }
+        loads_.push_back(data_);
+        state_ = State::Prompt;
+        if (knobs_.bareAck) return errorOr(At::AfterData, "ACK ");
+        return errorOr(At::AfterData, hex4(static_cast<unsigned>(sumOf(data_) + (knobs_.rightSum ? 0 : 1))) +
+                                          " ACK \r\n");
+    case State::Permission:
+        pending_.push_back(static_cast<char>(byte));
+        if (pending_.size() < 2) return {};
+        pending_.clear();
+        state_ = State::Prompt;
+        return "=" + knobs_.permission + "\r\n>";
+    case State::PageLetter:
+        state_ = State::PageDigits;
+        return " D ? ";
+    case State::PageDigits:
+        pending_.push_back(static_cast<char>(byte));
+        if (pending_.size() < 2) return {};
+        selectedPage_ = pairAt(pending_, 0);
+        pending_.clear();
+        state_ = State::Prompt;
+        return ">";
+    case State::Prompt:
+        break;
+    }
+    switch (byte) {
+    case ' ':
+    case 27:
+    case '\r': return ">";
+    case 'R': state_ = State::Permission; return "? ";
+    case 'z': return knobs_.typeLetter ? std::string{knobs_.typeLetter, '\r', '\n', '>'} : ">";
+    case 'F':
+        if (knobs_.speedAnswer == 'f') {
+            ownSpeed_ = 115200;
+            return "f";
+        }
+        return knobs_.speedAnswer == '>' ? ">" : "";
+    case 'L':
+    case 'O':
+    case 'T': {
+        if (byte != 'L' && !accessOpened_) return "X 00";
+        std::string r = errorOr(At::LoadCommand, byte == 'L' ? " RDY. " : "RDY. ");
+        if (r.find("RDY") != std::string::npos) {
+            state_ = State::Data;
+            data_.clear();
+            loadIsPage_ = selectedPage_ >= 0;
+        }
+        return r;
+    }
+    case '!': {
+        std::string r = errorOr(At::WriteCommand, "WRT..\r\nACK\r\n");
+        if (r.find("WRT") != std::string::npos && loadIsPage_) {
+            written_.push_back(selectedPage_);
+            loadIsPage_ = false;
+        }
+        return r;
+    }
+    case 'P': state_ = State::PageLetter; return {};
+    case 'E': erased_.push_back(selectedPage_); return knobs_.eraseReply;
+    case 'M': return errorOr(At::MapIntercepts, "OK\r\n>");
+    case 'Q': ++quits_; return {};
+    default: return {};
+    }
+}
+
+FakeFlashUnit::FakeFlashUnit(FakeFlashUnitKnobs knobs) : model_(std::move(knobs)) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+        throw std::runtime_error("no pseudo-terminal");
+    slave_ = ptsname(master_);
+    // Held open so that the line keeps its settings between two opens by the utility, and raw so
+    // that nothing is echoed before the utility configures it.
+    slaveKeeper_ = ::open(slave_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slaveKeeper_ < 0) throw std::runtime_error("pseudo-terminal slave cannot be opened");
+    termios t{};
+    tcgetattr(slaveKeeper_, &t);
+    cfmakeraw(&t);
+    cfsetspeed(&t, B9600);
+    tcsetattr(slaveKeeper_, TCSANOW, &t);
+    thread_ = std::thread([this] { run(); });
+}
+
+FakeFlashUnit::~FakeFlashUnit() {
+    running_ = false;
+    thread_.join();
+    ::close(slaveKeeper_);
+    ::close(master_);
+}
+
+unsigned FakeFlashUnit::lineSpeed() const {
+    termios t{};
+    if (tcgetattr(master_, &t) != 0) return 0;
+    return speedOf(cfgetospeed(&t));
+}
+
+void FakeFlashUnit::inject(const std::string& bytes) { platform::writeAll(master_, bytes.data(), bytes.size()); }
+
+void FakeFlashUnit::run() {
+    std::string chunk(4096, '\0');
+    while (running_) {
+        if (paused_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) {
+            if (p.revents & (POLLHUP | POLLERR)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        ssize_t n = ::read(master_, chunk.data(), chunk.size());
+        if (n <= 0) continue;
+        unsigned speed = lineSpeed();
+        std::string reply;
+        {
+            std::lock_guard lock(mutex_);
+            for (ssize_t i = 0; i < n; ++i) reply += model_.receive(static_cast<unsigned char>(chunk[i]), speed);
+        }
+        if (!reply.empty()) platform::writeAll(master_, reply.data(), reply.size());
+    }
+}
+
+} // namespace fakes
