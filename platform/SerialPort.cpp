@@ -186,6 +186,7 @@ bool SerialPort::configure(const SerialSettings& s) {
     t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | sizeFlag(s.dataBits);
     applyParity(t, s.parity);
     t.c_iflag &= ~static_cast<tcflag_t>(INPCK | IXON | IXOFF | IXANY);
+    if (s.parityCheck && s.parity != SerialParity::None) t.c_iflag |= INPCK;
     if (s.stopBits == SerialStopBits::Two)
         t.c_cflag |= CSTOPB;
     else

@@ -25,6 +25,8 @@ struct SerialSettings {
     // RS-485 half duplex: the driver raises RTS while it sends and keeps receiving meanwhile.
     // A device without RS-485 support ignores it.
     bool rs485 = false;
+    // With parity on, bytes that arrive with a parity error are read as 0 instead of as they came.
+    bool parityCheck = false;
 };
 
 // How a read or a write ended.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -84,6 +85,26 @@ TEST_F(SerialPortOnPty, ParityThePseudoTerminalCannotHoldDoesNotFailTheOpen) {
         EXPECT_EQ(p.applied().dataBits, 8);
         // Asking again on the open port (only the parity changes) is accepted the same way.
         EXPECT_TRUE(p.configure(s)) << p.lastError();
+    }
+}
+
+TEST_F(SerialPortOnPty, ParityCheckingIsOnOnlyWhenAskedWithParity) {
+    struct Case {
+        SerialParity parity;
+        bool check;
+        bool inpck;
+    };
+    for (const Case& c : {Case{SerialParity::Even, true, true}, Case{SerialParity::Even, false, false},
+                          Case{SerialParity::None, true, false}}) {
+        SerialSettings s;
+        s.speed = 9600;
+        s.parity = c.parity;
+        s.parityCheck = c.check;
+        SerialPort p;
+        ASSERT_TRUE(p.open(pty.slavePath(), s)) << p.lastError();
+        termios t{};
+        ASSERT_EQ(::tcgetattr(p.fd(), &t), 0);
+        EXPECT_EQ((t.c_iflag & INPCK) != 0, c.inpck) << static_cast<int>(c.parity) << " " << c.check;
     }
 }
 
