@@ -64,6 +64,7 @@ private:
     void pause(std::chrono::milliseconds d);
     bool selectPage(int page, bool newUnit, bool legacy);
     void quitStep();
+    bool fileFound(const std::string& path);
     bool pagedTransfer(bool newUnit);
     void commonEnd();
     void osOrTestLoad();

@@ -114,6 +114,7 @@ void TransferEngine::osOrTestLoad() {
         fail("No access word is set: OS and test files cannot be loaded.");
         return;
     }
+    if (!fileFound(job_.path)) return;
     // The access word goes to the unit alone: never to the commands pane or the debug log.
     for (char c : job_.accessWord)
         if (!writeByte(static_cast<unsigned char>(c))) return;

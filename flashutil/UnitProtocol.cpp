@@ -2,6 +2,7 @@
 #include "flashutil/TransferEngine.h"
 
 #include <array>
+#include <fstream>
 #include <thread>
 
 namespace ladrin {
@@ -254,6 +255,9 @@ bool TransferEngine::identifyUnit() {
 }
 
 bool TransferEngine::loadFileToRam(const std::string& path) {
+    // A missing file is found before the unit is told to load: a unit waiting for data would take
+    // the quit step's bytes as data and never answer.
+    if (!fileFound(path)) return false;
     view_.setStep("Loading file to RAM");
     view_.setAction("Load Command");
     sendChar('L');
@@ -315,6 +319,12 @@ bool TransferEngine::writePage(int page, bool newUnit, bool legacy, const std::s
     if (!selectPage(page, newUnit, legacy)) return false;
     if (!loadFileToRam(path)) return false;
     return writeRamToFlash();
+}
+
+bool TransferEngine::fileFound(const std::string& path) {
+    if (std::ifstream(path, std::ios::binary)) return true;
+    view_.message(kCaption, "File " + path + " not found.");
+    return false;
 }
 
 void TransferEngine::quitStep() {

@@ -84,6 +84,7 @@ std::string FakeFlashUnitModel::receive(unsigned char byte, unsigned speed) {
     received_.push_back({byte, speed});
     std::string out;
     if (knobs_.echo) out.push_back(static_cast<char>(byte));
+    if (knobs_.silentFrom != 0 && byte == knobs_.silentFrom) knobs_.silent = true;
     if (knobs_.silent) return out;
     if (state_ != State::Prompt) return out + command(byte);
     // The access word is held until it is complete or cannot be it any more.

@@ -26,7 +26,7 @@ struct FakeFlashUnitKnobs {
     std::string accessWord = "Wmarkotunes";
     bool echo = false;         // a two-wire RS-485 line: every byte comes back
     bool silent = false;       // never answers
-    bool promptPerConnectByte = true; // answers each connect ESC with '>' as a real monitor does
+    unsigned char silentFrom = 0; // goes silent once it receives this byte (0: never)
 };
 
 struct ReceivedByte {

@@ -94,6 +94,15 @@ public:
         std::lock_guard g(mutex_);
         messages.push_back({caption, text});
     }
+    void reset() {
+        std::lock_guard g(mutex_);
+        steps.clear();
+        actions.clear();
+        unitType.clear();
+        commands.clear();
+        responses.clear();
+        messages.clear();
+    }
     std::string allShown() const {
         std::string s = commands + responses + unitType;
         for (const auto& t : steps) s += t;
