@@ -5,7 +5,10 @@
 #include "fakes/FakeFlashUnit.h"
 #include "flashutil/TransferEngine.h"
 
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -123,6 +126,27 @@ public:
 private:
     std::mutex mutex_;
 };
+
+// A small real program as objcopy writes it in Intel HEX (CR LF line ends); empty when the
+// compiler or objcopy is missing.
+inline std::string objcopyHex(const std::filesystem::path& dir) {
+    const auto src = dir / "sample.c";
+    std::ofstream(src) << "int entry(void) { volatile int x = 0; for (int i = 0; i < 300; ++i) x += i * 3; "
+                          "return x; }\nconst char tag[] = \"controller sample\";\n";
+    const std::string exe = (dir / "sample").string();
+    const std::string hex = (dir / "sample.hex").string();
+    std::string cmd = "cc -Os -nostdlib -static -Wl,-e,entry -o '" + exe + "' '" + src.string() +
+                      "' && objcopy -O ihex '" + exe + "' '" + hex + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    return hex;
+}
+
+inline std::string withoutCr(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) out.push_back(s[i]);
+    return out;
+}
 
 // Fixed waits of the sequence pass at once in tests driven by the in-memory unit.
 inline void noPause(std::chrono::milliseconds) {}

@@ -17,26 +17,6 @@ using fakes::FakeFlashUnitKnobs;
 
 namespace {
 
-// A small real program as objcopy writes it in Intel HEX (CR LF line ends).
-std::string objcopyHex(const testsupport::TempDir& dir) {
-    const auto src = dir / "sample.c";
-    testsupport::writeFile(src, "int entry(void) { volatile int x = 0; for (int i = 0; i < 300; ++i) x += i * 3; "
-                                "return x; }\nconst char tag[] = \"controller sample\";\n");
-    const std::string exe = (dir / "sample").string();
-    const std::string hex = (dir / "sample.hex").string();
-    std::string cmd = "cc -Os -nostdlib -static -Wl,-e,entry -o '" + exe + "' '" + src.string() +
-                      "' && objcopy -O ihex '" + exe + "' '" + hex + "'";
-    if (std::system(cmd.c_str()) != 0) return {};
-    return hex;
-}
-
-std::string withoutCr(std::string s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) out.push_back(s[i]);
-    return out;
-}
-
 TransferRequest request(const FakeFlashUnit& unit, const std::string& file, bool rs485) {
     TransferRequest r;
     r.devicePath = unit.slavePath();
@@ -60,7 +40,7 @@ bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit
 
 TEST(SerialTransfer, ObjcopyHexReachesTheUnitByteExactOnBothInterfaces) {
     testsupport::TempDir dir;
-    const std::string hex = objcopyHex(dir);
+    const std::string hex = objcopyHex(dir.path());
     ASSERT_FALSE(hex.empty()) << "cc and objcopy build the sample";
     const std::string sent = withoutCr(testsupport::readFile(hex));
     ASSERT_NE(sent.size(), testsupport::readFile(hex).size()) << "objcopy writes CR LF";
