@@ -109,7 +109,28 @@ INSTANTIATE_TEST_SUITE_P(
                           "  SPEED | SPEED: 9 | t:DataMecaVariables\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TreeFill, UnderAnImageKeysCarryThePrefixAndTagsThePaths) {
+// The edge cases of the fills as snapshots, under both sets of rights.
+struct EdgeSnapshots {
+    const char* name;
+    std::set<std::string> refused;
+    const char* error;    // a printer in error, under an image
+    const char* noFormat; // no error, no current format, no memory
+    const char* image;    // every reply under an image that lacks some object files
+    const char* typeZero; // an object list stopped by its third item
+};
+
+class TreeFillEdges : public TreeFill, public ::testing::WithParamInterface<EdgeSnapshots> {};
+
+TEST_P(TreeFillEdges, Snapshots) {
+    env.GrantAllBut(GetParam().refused);
+    FillZ9("z9_error.req", "/store/Data001");
+    EXPECT_EQ(Dump(tree), GetParam().error);
+
+    tree.Clear();
+    FillZ9("z9_noformat.req");
+    EXPECT_EQ(Dump(tree), GetParam().noFormat);
+
+    tree.Clear();
     testsupport::TempDir image;
     for (const char* file : {"LABEL.FRM", "logo.var", "ARIAL.TTF", "BITMAP.SFP", "Esc_ZX.Req"})
         testsupport::writeFile(image / file, "x");
@@ -120,30 +141,90 @@ TEST_F(TreeFill, UnderAnImageKeysCarryThePrefixAndTagsThePaths) {
     EXPECT_TRUE(FillZH("zh_objects.req", folder, "IMG", "Esc_ZH.Req"));
     FillVariables("zx.req", true, folder, "IMG");
     FillVariables("zx_empty.req", false, folder, "IMG");
-    EXPECT_EQ(Dump(tree, folder, "<F>"),
-              "IMG | Line 1 | -\n"
-              "  DataStatusIMG |  Status: Ready | t:<F> [sorted]\n"
-              "    DataCurrentFormatIMG | Current format: FORMAT1 | -\n"
-              "  DataWareIMG |  Printer | -\n"
-              "    DataModelIMG | Model: TX-200 | -\n"
-              "    DataFirmwareIMG | Firmware: 5.12 | -\n"
-              "    DataPPMIMG | Prints per minute: 45 | t:DataSysVariables\n"
-              "    DataTotalPrintsIMG | Total prints: 123456 | t:DataSysVariables\n"
-              "    DataMemoryIMG | Memory: 1.25/4.00 MB | t:DataSysVariables\n"
-              "    DataRibbonIMG | Ribbon: 120/300m | t:DataSysVariables\n"
-              "  DataFormatsIMG | Formats | t:<F> [sorted]\n"
-              "    DataFormats01IMG | LABEL | t:<F>/LABEL.FRM\n"
-              "  DataGraphicsIMG | Graphics | t:<F> [sorted]\n"
-              "    DataGraphics02IMG | logo | t:<F>/logo.var\n"
-              "  DataFontsIMG | Fonts | t:<F> [sorted]\n"
-              "    DataFonts03IMG | Arial.ttf | t:<F>/ARIAL.TTF\n"
-              "    DataFonts11IMG | BITMAP.SFP | t:<F>/BITMAP.SFP\n"
-              "  DataSysVariablesIMG | System variables | t:<F>/Esc_ZX.Req [sorted]\n"
-              "    ALPHAIMG | ALPHA: on | t:DataSysVariables\n"
-              "    LANGIMG | LANG: 2 | t:DataSysVariables\n"
-              "    SPEEDIMG | SPEED: 150 | t:DataSysVariables\n"
-              "  DataMecaVariablesIMG | Mechanical variables | t:<F>/Esc_ZY.Req [sorted]\n");
+    EXPECT_EQ(Dump(tree, folder, "<F>"), GetParam().image);
+
+    tree.Clear();
+    SavedObject::SetTreeKeyPrefix("");
+    EXPECT_FALSE(FillZH("zh_type0.req"));
+    EXPECT_EQ(Dump(tree), GetParam().typeZero);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rights, TreeFillEdges,
+    ::testing::Values(
+        EdgeSnapshots{"Everything",
+                      {},
+                      "DataStatus |  Status: Printer error | n:6117 [sorted]\n"
+                      "  DataStatus17 | E01 Ribbon out | -\n"
+                      "  DataStatus32 | E02 Head open | -\n"
+                      "DataWare |  Printer | -\n"
+                      "  DataModel | Model: TX-200 | -\n"
+                      "  DataFirmware | Firmware: 5.12 | -\n"
+                      "  DataPPM | Prints per minute: 45 | t:DataSysVariables\n"
+                      "  DataTotalPrints | Total prints: 123456 | t:DataSysVariables\n"
+                      "  DataMemory | Memory: 1.25/4.00 MB | t:DataSysVariables\n"
+                      "  DataRibbon | Ribbon: 120/300m | t:DataSysVariables\n",
+                      "DataStatus |  Status: Ready | - [sorted]\n"
+                      "DataWare |  Printer | -\n"
+                      "  DataModel | Model: TX-200 | -\n"
+                      "  DataFirmware | Firmware: 5.12 | -\n"
+                      "  DataPPM | Prints per minute: 45 | t:DataSysVariables\n"
+                      "  DataTotalPrints | Total prints: 123456 | t:DataSysVariables\n"
+                      "  DataMemory | Memory: 0.00/0.00 MB | t:DataSysVariables\n"
+                      "  DataRibbon | Ribbon: 120/300m | t:DataSysVariables\n",
+                      "IMG | Line 1 | -\n"
+                      "  DataStatusIMG |  Status: Ready | t:<F> [sorted]\n"
+                      "    DataCurrentFormatIMG | Current format: FORMAT1 | -\n"
+                      "  DataWareIMG |  Printer | -\n"
+                      "    DataModelIMG | Model: TX-200 | -\n"
+                      "    DataFirmwareIMG | Firmware: 5.12 | -\n"
+                      "    DataPPMIMG | Prints per minute: 45 | t:DataSysVariables\n"
+                      "    DataTotalPrintsIMG | Total prints: 123456 | t:DataSysVariables\n"
+                      "    DataMemoryIMG | Memory: 1.25/4.00 MB | t:DataSysVariables\n"
+                      "    DataRibbonIMG | Ribbon: 120/300m | t:DataSysVariables\n"
+                      "  DataFormatsIMG | Formats | t:<F> [sorted]\n"
+                      "    DataFormats01IMG | LABEL | t:<F>/LABEL.FRM\n"
+                      "  DataGraphicsIMG | Graphics | t:<F> [sorted]\n"
+                      "    DataGraphics02IMG | logo | t:<F>/logo.var\n"
+                      "  DataFontsIMG | Fonts | t:<F> [sorted]\n"
+                      "    DataFonts03IMG | Arial.ttf | t:<F>/ARIAL.TTF\n"
+                      "    DataFonts11IMG | BITMAP.SFP | t:<F>/BITMAP.SFP\n"
+                      "  DataSysVariablesIMG | System variables | t:<F>/Esc_ZX.Req [sorted]\n"
+                      "    ALPHAIMG | ALPHA: on | t:DataSysVariables\n"
+                      "    LANGIMG | LANG: 2 | t:DataSysVariables\n"
+                      "    SPEEDIMG | SPEED: 150 | t:DataSysVariables\n"
+                      "  DataMecaVariablesIMG | Mechanical variables | t:<F>/Esc_ZY.Req [sorted]\n",
+                      "DataFormats | Formats | - [sorted]\n"
+                      "  DataFormats01 | LABEL | -\n"
+                      "DataGraphics | Graphics | - [sorted]\n"
+                      "  DataGraphics02 | logo | -\n"},
+        EdgeSnapshots{"Restricted",
+                      {"DataStatus", "DataFirmware", "DataRibbon", "DataGraphics", "DataSysVariables"},
+                      "DataWare |  Printer | -\n"
+                      "  DataModel | Model: TX-200 | -\n"
+                      "  DataPPM | Prints per minute: 45 | t:DataSysVariables\n"
+                      "  DataTotalPrints | Total prints: 123456 | t:DataSysVariables\n"
+                      "  DataMemory | Memory: 1.25/4.00 MB | t:DataSysVariables\n",
+                      "DataWare |  Printer | -\n"
+                      "  DataModel | Model: TX-200 | -\n"
+                      "  DataPPM | Prints per minute: 45 | t:DataSysVariables\n"
+                      "  DataTotalPrints | Total prints: 123456 | t:DataSysVariables\n"
+                      "  DataMemory | Memory: 0.00/0.00 MB | t:DataSysVariables\n",
+                      "IMG | Line 1 | -\n"
+                      "  DataWareIMG |  Printer | -\n"
+                      "    DataModelIMG | Model: TX-200 | -\n"
+                      "    DataPPMIMG | Prints per minute: 45 | t:DataSysVariables\n"
+                      "    DataTotalPrintsIMG | Total prints: 123456 | t:DataSysVariables\n"
+                      "    DataMemoryIMG | Memory: 1.25/4.00 MB | t:DataSysVariables\n"
+                      "  DataFormatsIMG | Formats | t:<F> [sorted]\n"
+                      "    DataFormats01IMG | LABEL | t:<F>/LABEL.FRM\n"
+                      "  DataFontsIMG | Fonts | t:<F> [sorted]\n"
+                      "    DataFonts03IMG | Arial.ttf | t:<F>/ARIAL.TTF\n"
+                      "    DataFonts11IMG | BITMAP.SFP | t:<F>/BITMAP.SFP\n"
+                      "  DataMecaVariablesIMG | Mechanical variables | t:<F>/Esc_ZY.Req [sorted]\n",
+                      "DataFormats | Formats | - [sorted]\n"
+                      "  DataFormats01 | LABEL | -\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TreeFill, AKindWhoseFilesAreAllMissingGetsNoFolder) {
     testsupport::TempDir image;
