@@ -5,14 +5,13 @@
 #include <memory>
 
 class ClassGeneralComm;
-class QObject;
 class TcpSocketControl;
 
 namespace MainLink {
 
-// The socket control the main window hosts (its events reach the TCP link through the link
-// layer); none while the link layer offers no control.
-std::unique_ptr<TcpSocketControl> CreateSocketControl(QObject* host);
+// The socket control the main window hosts. The link layer takes its data-arrival and
+// send-complete events once the control is handed to it.
+std::unique_ptr<TcpSocketControl> CreateSocketControl();
 // Prepares the link layer for TCP/IP with the general line settings, no printer link and the
 // hosted socket control.
 void PrepareComm(ClassGeneralComm& general, TcpSocketControl* control);

@@ -108,7 +108,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
 
     BuildToolbar();
-    WinsockToUse = MainLink::CreateSocketControl(this);
+    WinsockToUse = MainLink::CreateSocketControl();
     instance() = this;
     LoadMainPlacement();
 }

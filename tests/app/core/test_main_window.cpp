@@ -4,7 +4,10 @@
 #include "app/core/LibraryBoxes.h"
 #include "app/core/ProgramPictures.h"
 #include "app/core/frmMain.h"
+#include "app/link/ClassComm.h"
+#include "app/link/CommAllDevices2004.h"
 #include "app/settings/ClassLevel.h"
+#include "fakes/FakePrinter.h"
 
 #include <QAction>
 #include <QImage>
@@ -287,6 +290,25 @@ TEST(MainWindow, ScreenshotShowsTheToolbarPictures) {
                 colours.insert(image.pixel(x, y));
         EXPECT_GT(colours.size(), 8u) << "button " << index;
     }
+}
+
+TEST(MainWindow, HostedSocketControlCarriesThePrinterLinkOverTcpIp) {
+    Machine machine;
+    auto window = machine.Start();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->SocketControl(), nullptr);
+    fakeprinter::FakePrinter printer(fakeprinter::FakePrinter::Line::Tcp);
+    printer.On(fakeprinter::Command("Z9"), fakeprinter::Answer::Bytes("GROUPS\nOK\n"));
+    ClassComm link;
+    link.GlobTypeCommunication = ClassComm::kTypeTcpIp;
+    link.cCommTcpIpPort.SetValues(printer.tcpPort(), "127.0.0.1");
+
+    // Start-up handed the window's control to the link layer: nothing else is set up here.
+    ASSERT_NE(CommAllDevices2004::OpenComm(link, nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(CommAllDevices2004::SendAndReceive(fakeprinter::Command("Z9"), 0), 10);
+    EXPECT_EQ(CommAllDevices2004::LastReplyText, "GROUPS\nOK\n");
+    CommAllDevices2004::CloseComm();
+    EXPECT_EQ(printer.Connections(), 1);
 }
 
 TEST(LibraryBoxes, LibraryMessagesAppearAsTheProgramsOwnBoxes) {
