@@ -65,6 +65,20 @@ TEST_P(FormatSendOverBothLines, BinarySendOnAnOpenLinkSendsTheFileItself) {
     EXPECT_TRUE(fx.ui().statusTexts.empty()) << "no window, no status text";
 }
 
+TEST_P(FormatSendOverBothLines, CancelledSendIsReportedAndFalse) {
+    const std::string file = writeProgramFile("BIG.FRM", std::string(400 * 1024, 'x'));
+    ClassFormatCommon format;
+    format.Initialize_All_Format("BIG.FRM", file, 0);
+    ASSERT_TRUE(fx.open());
+    QTimer::singleShot(5ms, [this] {
+        if (!fx.ui().waitingWindows.empty()) fx.ui().waitingWindows.back()->canceled = true;
+    });
+    EXPECT_FALSE(format.SendTheFormat(0, nullptr, nullptr, nullptr, nullptr, -1));
+    ASSERT_EQ(fx.ui().remarks.size(), 1u);
+    EXPECT_EQ(fx.ui().remarks[0].line1, AllTexts::GetText(1837));
+    EXPECT_LT(printer.ReceivedCount(), 400u * 1024u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, FormatSendOverBothLines,
                          ::testing::Values(FakePrinter::Line::Tcp, FakePrinter::Line::Pty),
                          [](const auto& info) { return std::string(lineName(info.param)); });
