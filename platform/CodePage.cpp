@@ -98,17 +98,22 @@ long long leadingInteger(std::string_view s) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-    long long v = 0;
-    constexpr long long kMax = std::numeric_limits<long long>::max();
+    // The magnitude is gathered unsigned: the most negative value has one more than the most
+    // positive.
+    const unsigned long long limit =
+        negative ? 0ULL - static_cast<unsigned long long>(std::numeric_limits<long long>::min())
+                 : static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    unsigned long long v = 0;
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        const int d = s[i] - '0';
-        if (v > (kMax - d) / 10) {
-            v = kMax;
+        const unsigned d = static_cast<unsigned>(s[i] - '0');
+        if (v > (limit - d) / 10) {
+            v = limit;
             break;
         }
         v = v * 10 + d;
     }
-    return negative ? -v : v;
+    if (!negative) return static_cast<long long>(v);
+    return v == limit ? std::numeric_limits<long long>::min() : -static_cast<long long>(v);
 }
 
 std::string toDecimal(long long v) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <clocale>
 
 using namespace platform;
@@ -29,6 +31,11 @@ TEST(CodePage, IntegerParsing) {
         {"99999999999999999999", std::nullopt, 9223372036854775807LL},
         {"+-5", std::nullopt, 0},  {"-+5", std::nullopt, 0}, {"--5", std::nullopt, 0}, {"+", std::nullopt, 0},
         {"- 5", std::nullopt, 0},  {"12 34", std::nullopt, 12},
+        // The ends of the 64-bit range, and one past them, saturating.
+        {"9223372036854775807", 9223372036854775807LL, 9223372036854775807LL},
+        {"-9223372036854775808x", std::nullopt, std::numeric_limits<long long>::min()},
+        {"-9223372036854775809", std::nullopt, std::numeric_limits<long long>::min()},
+        {"-99999999999999999999", std::nullopt, std::numeric_limits<long long>::min()},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseInteger(c.text), c.whole) << c.text;

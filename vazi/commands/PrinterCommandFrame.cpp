@@ -57,8 +57,10 @@ std::string ZeroPadded(long long value, int minDigits) {
 }
 
 std::string FixedOneDecimal(double value, std::size_t width) {
-    char digits[64];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1).ptr;
+    // Room for the longest double written in full: sign, 309 digits, point and one decimal.
+    char digits[std::numeric_limits<double>::max_exponent10 + 8];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
+    if (error != std::errc()) return std::string(width, '0');
     std::string text(digits, end);
     if (text.size() < width) text.insert(0, width - text.size(), '0');
     return text;

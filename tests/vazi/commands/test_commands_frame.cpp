@@ -116,4 +116,14 @@ TEST(CommandFields, OneDecimalMatchesPrintfForEverySixteenBitValue) {
     }
 }
 
+// Values far outside a command's range still come out whole, never cut or from stale bytes.
+TEST(CommandFields, OneDecimalOfHugeValuesIsWrittenWhole) {
+    ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    char expected[400];
+    for (const double value : {1e20, -1e64, 1e300, -std::numeric_limits<double>::max()}) {
+        std::snprintf(expected, sizeof expected, "%04.1f", value);
+        EXPECT_EQ(frame::FixedOneDecimal(value, 4), expected) << value;
+    }
+}
+
 } // namespace

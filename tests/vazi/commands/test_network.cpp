@@ -40,6 +40,20 @@ TEST(NetworkNames, OnlyTheSecondSlotFilled) {
     EXPECT_EQ(NetworkNamesText(list), repeatSeparator(2) + "LINE 2" + repeatSeparator(97));
 }
 
+// Only keys spelt as a slot key (any case, blanks around) fill a slot; the first line wins.
+TEST(NetworkNames, OnlySlotKeysFillSlotsAndTheFirstLineWins) {
+    TempDir dir;
+    writeFile(dir / "KTV2.NWK", "[Net]\r\nprintername03 = three\r\nPrinterName03=again\r\nPrinterName00=zero\r\n"
+                                "PrinterName100=hundred\r\nPrinterName4=short\r\nPrinterNameX5=x\r\n"
+                                "XPrinterName05=y\r\nPRINTERNAME99=\"last\"\r\n");
+    NameList list;
+    NetworkNamesRead(dir.str(), 0, "Net", list);
+    NameList expected;
+    expected[2] = "three";
+    expected[98] = "last";
+    EXPECT_EQ(list, expected);
+}
+
 TEST(NetworkNames, FolderWithOrWithoutTrailingSeparatorReadsTheSameFile) {
     TempDir dir;
     writeFile(dir / "KTV2.NWK", "[S]\nPrinterName99=LAST\n");
