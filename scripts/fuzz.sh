@@ -38,7 +38,7 @@ run_one() { # target
     local t=$1 log=build-fuzz/logs/$1.log
     mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t" build-fuzz/logs
     # The committed seeds are read, new inputs go to the build folder's corpus only.
-    if (cd build-fuzz && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    if (cd build-fuzz && ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "./fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -print_final_stats=1 \
         -artifact_prefix="findings/$t/" "corpus/$t" "../tests/fuzz/corpus/$t") >"$log" 2>&1; then
         echo "fuzz: $t: $(grep -m1 -o 'number_of_executed_units: [0-9]*' "$log" | cut -d' ' -f2) runs in ${seconds} s, no finding"

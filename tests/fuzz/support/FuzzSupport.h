@@ -49,6 +49,32 @@ inline std::string writeScratchFile(const std::string& name, const std::uint8_t*
     return path;
 }
 
+// Reads a fuzz input as a sequence of values: texts end at a zero byte, numbers take the next
+// four bytes; what is used up reads as empty text and zero.
+class InputReader {
+  public:
+    InputReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool done() const { return pos_ >= size_; }
+    std::string text() {
+        std::size_t end = pos_;
+        while (end < size_ && data_[end] != 0) ++end;
+        std::string t(reinterpret_cast<const char*>(data_) + pos_, end - pos_);
+        pos_ = end < size_ ? end + 1 : end;
+        return t;
+    }
+    std::int32_t int32() {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4 && pos_ < size_; ++i) v |= static_cast<std::uint32_t>(data_[pos_++]) << (8 * i);
+        return static_cast<std::int32_t>(v);
+    }
+    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+  private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
 // A broken promise of the code under test: stop here, so the fuzzer keeps the input.
 #define FUZZ_CHECK(cond)                                                                                     \
     do {                                                                                                     \
