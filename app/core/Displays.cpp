@@ -118,19 +118,27 @@ void LoadFormPlacement(QWidget* window, const std::string& section, bool positio
         out = FromTwips(static_cast<int>(*value));
         return true;
     };
+    // The same rectangle as the save: the window's own area without the frame the window
+    // system adds (placing the frame's corner there would move the window by the frame at
+    // every save and load). A value that is already the window's leaves it as it is.
+    auto place = [window](auto change) {
+        QRect area = window->geometry();
+        change(area);
+        if (area != window->geometry()) window->setGeometry(area);
+    };
     int left = 0;
     int top = 0;
-    if (!read("MainLeft", window->x(), left)) return;
-    window->move(left, window->y());
-    if (!read("MainTop", window->y(), top)) return;
-    window->move(window->x(), top);
+    if (!read("MainLeft", window->geometry().x(), left)) return;
+    place([&](QRect& area) { area.moveLeft(left); });
+    if (!read("MainTop", window->geometry().y(), top)) return;
+    place([&](QRect& area) { area.moveTop(top); });
     if (!positionOnly) {
         int width = 0;
         int height = 0;
         if (!read("MainWidth", window->width(), width)) return;
-        window->resize(width, window->height());
+        place([&](QRect& area) { area.setWidth(width); });
         if (!read("MainHeight", window->height(), height)) return;
-        window->resize(window->width(), height);
+        place([&](QRect& area) { area.setHeight(height); });
     }
     const auto state = platform::parseInteger(AppSettings::GetSetting(name, "WindowState", "-1"));
     if (!state) return;

@@ -40,7 +40,8 @@ void ForgetSharedWaitingWindow();
 std::string BuildWindowTitle(const std::string& text1, const std::string& text2);
 
 // Window placement keys "MainLeft", "MainTop", "MainWidth", "MainHeight", "WindowState" in the
-// named section (the window's object name when the section is empty).
+// named section (the window's object name when the section is empty). Both store and place the
+// window's own area, without the window system's frame, so a save and a load leave it in place.
 void SaveFormPlacement(QWidget* window, const std::string& section);
 void LoadFormPlacement(QWidget* window, const std::string& section, bool positionOnly);
 

@@ -376,6 +376,40 @@ TEST(WindowPlacement, NothingStoredLeavesTheWindowAndARoundTripRestoresIt) {
     AppSettings::DeleteSection("PlacementTest");
 }
 
+// Rectangles in failure messages as x,y wxh.
+static void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
+TEST(WindowPlacement, SaveAndLoadRoundsKeepAFramedWindowInPlace) {
+    ProgramFolder folder;
+    AppSettings::DeleteSection("PlacementRounds");
+    QWidget window;
+    window.setGeometry(120, 90, 400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect placed = window.geometry();
+    const QRect framed = window.frameGeometry();
+    ASSERT_NE(framed, placed) << "the window system gives the window a frame";
+    for (int round = 1; round <= 3; ++round) {
+        Displays::SaveFormPlacement(&window, "PlacementRounds");
+        Displays::LoadFormPlacement(&window, "PlacementRounds", false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.geometry(), placed) << "round " << round;
+        EXPECT_EQ(window.frameGeometry(), framed) << "round " << round;
+    }
+    // A new window of the same kind, placed before it is shown, opens where the first stood.
+    QWidget next;
+    next.setGeometry(1, 2, 30, 40);
+    Displays::LoadFormPlacement(&next, "PlacementRounds", false);
+    next.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    EXPECT_EQ(next.geometry(), placed);
+    EXPECT_EQ(next.frameGeometry(), framed);
+    EXPECT_FALSE(ErrorMng::IsFailurePending());
+    AppSettings::DeleteSection("PlacementRounds");
+}
+
 TEST(WindowPlacement, AFailedSaveIsLeftPendingForTheCallersTrap) {
     ProgramFolder folder;
     ASSERT_TRUE(AppSettings::SaveSetting("PlacementFailure", "Present", "1"));
