@@ -141,7 +141,8 @@ SendOutcome sendDataWhenReady(const std::string& text) {
     TcpState& s = state();
     const auto deadline = Clock::now() + kSendReadyWait;
     for (;;) {
-        TimeModule::Yield();
+        // Ready at once is the usual case inside a file send: the send-complete of the block
+        // before came in while the program yielded after sending it.
         if (s.sendReady) {
             s.sendReady = false;
             try {
@@ -153,6 +154,7 @@ SendOutcome sendDataWhenReady(const std::string& text) {
             TimeModule::Yield();
             return SendOutcome::Sent;
         }
+        TimeModule::Yield();
         if (s.control->State() != TcpSocketControl::kStateConnected) {
             ErrorMng::Trap(ErrorMng::kFailureGeneral, "the connection was closed");
             return SendOutcome::Failed;
@@ -331,7 +333,6 @@ int16_t SendFileTcpIp(const std::string& fileName, int16_t skipStart, int16_t sk
             break;
         }
         linkprogress::Update(bar, reader.Position());
-        TimeModule::Yield();
         if (Displays::IsWaitingCanceled()) {
             result = kFileNotCompleted;
             break;

@@ -53,17 +53,14 @@ TEST_P(LinkOverBothLines, CommandBytesArriveExactlyAndTheReplyIsTakenWhole) {
 TEST_P(LinkOverBothLines, ReplyInThreePiecesCompletesOnOkLfWithTheTimeOutRestartedByEachPiece) {
     // Each gap is shorter than the time-out, all of them together longer.
     CommAllDevices2004::SetTimeOutOverride(600ms);
-    printer.On(Command("ZH"), Answer::InPieces({"\x03"
-                                                "A\x04\n",
-                                                "\x03"
-                                                "B\x04\n",
-                                                "OK\n"},
-                                               250ms));
+    const std::string first = "\x03"
+                              "A\x04\n";
+    const std::string second = "\x03"
+                               "B\x04\n";
+    printer.On(Command("ZH"), Answer::InPieces({first, second, "OK\n"}, 350ms));
     ASSERT_TRUE(fx.open());
     EXPECT_EQ(CommAllDevices2004::SendAndReceive(Command("ZH"), 0), 11);
-    EXPECT_EQ(CommAllDevices2004::LastReplyText, "\x03"
-                                                 "A\x04\n\x03"
-                                                 "B\x04\nOK\n");
+    EXPECT_EQ(CommAllDevices2004::LastReplyText, first + second + "OK\n");
     EXPECT_EQ(CommAllDevices2004::LastReceiveResult, ReceiveResult::Complete);
 }
 
