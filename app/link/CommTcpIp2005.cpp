@@ -188,6 +188,9 @@ int16_t OpenTcpIp(ClassGeneralComm* general, ClassTcpIp& endpoint, QWidget* /*fo
                   int32_t mode) {
     TcpState& s = state();
     if (general) s.general = *general;
+    // A new conversation starts with an empty reply, as on the serial line: a collect-only call
+    // must not hand back the reply of the printer talked to before.
+    s.reply.clear();
     SetTcpIpObjects(s.control, endpoint.NumPortClient, endpoint.Adress, progress);
     return waitTcpIpConnected(mode == 1, ReplyTimeOut(&s.general)) ? -1 : 0;
 }

@@ -2,6 +2,7 @@
 // wire, replies in pieces, time-outs, cancel, the drain after open, file sends and lost lines.
 #include "LinkTestSupport.h"
 
+#include "app/core/TimeModule.h"
 #include "app/link/ReplyRule.h"
 #include "fakes/PrinterReplies.h"
 
@@ -116,12 +117,15 @@ TEST_P(LinkOverBothLines, DrainAfterOpenDropsWhatWasPendingAndTheNextReplyIsClea
 }
 
 TEST_P(LinkOverBothLines, DrainThatEndsByTheTimeOutIsNoFailure) {
-    const std::string stale = "no end marker";
-    fx.pendingAtOpen(stale);
-    ASSERT_TRUE(fx.open(1));
+    ASSERT_TRUE(fx.open());
+    printer.Send(Answer::Bytes("no end marker"));
+    ASSERT_TRUE(printer.WaitUntilSent(2000ms));
+    TimeModule::WaitSeconds(0.1); // the program takes the bytes in (TCP/IP: the arrival event)
+    EXPECT_EQ(CommAllDevices2004::SendAndReceive("", TVL_Serie2::kReplyDrain), 13);
     EXPECT_EQ(CommAllDevices2004::LastReceiveResult, ReceiveResult::Complete);
     EXPECT_TRUE(fx.ui().remarks.empty());
     // Nothing pending: the drain ends at once, complete.
+    EXPECT_EQ(CommAllDevices2004::ResetReception(), 0);
     EXPECT_EQ(CommAllDevices2004::SendAndReceive("", TVL_Serie2::kReplyDrain), 0);
     EXPECT_EQ(CommAllDevices2004::LastReceiveResult, ReceiveResult::Complete);
 }
