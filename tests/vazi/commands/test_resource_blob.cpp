@@ -35,7 +35,7 @@ TEST_P(EmbeddedFont, LoadCopiesExactlyTheBytesOfItsFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, EmbeddedFont,
-                         ::testing::Values(FontCase{vazi::ResourceBlob::kPreviewFontId, "DejaVuSans.ttf"},
+                         ::testing::Values(FontCase{vazi::ResourceBlob::kPreviewFontId, "DejaVuSans-Preview.ttf"},
                                            FontCase{vazi::ResourceBlob::kSecondFontId,
                                                     "DejaVuSansMono.ttf"}));
 

@@ -49,7 +49,7 @@ void dirtyEverything() {
     emu::PrinterClock = {1, 2};
     emu::SetPrinterClock({3, 4});
     emu::NextSwitchTime = {5, 6};
-    emu::SysNoOverflowMsg = 0;
+    emu::SystemVariableSetNumber("SYSNOOVERFLOWMSG", 0);
     ASSERT_EQ(writeWhole("LEFTOVER", 4, "stale"), 0);
     int err = 0;
     fs::FsOpen("LEFTOVER", 0, 4, err);
@@ -78,7 +78,7 @@ TEST_F(PreviewRoad, StartAndStopPutEveryPieceOfStateBack) {
     dirtyEverything();
     emu::PrinterEmuStart();
     expectStartState();
-    EXPECT_EQ(emu::SysNoOverflowMsg, 1);
+    EXPECT_EQ(emu::SystemVariableGet("SYSNOOVERFLOWMSG"), 1);
     EXPECT_EQ(fs::FsCurrentDevice(), 0);
     EXPECT_EQ(readWhole("LEFTOVER"), "");
     fs::FsSpaceResult space;
@@ -119,13 +119,15 @@ TEST_F(PreviewRoad, FlagZeroStartsAnEmulatorWhenNoneRunsAndLeavesItRunning) {
     EXPECT_EQ(emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 0, out.pointers()), 1062);
     EXPECT_TRUE(emu::PrinterEmuRunning());
     EXPECT_EQ(fs::FsCurrentDevice(), 0);
-    // A running emulator is used as it is: what it drew stays and is written.
-    emu::TheCanvas.SetDot(0, 0);
-    EXPECT_EQ(emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 0, out.pointers()), 1000);
-    EXPECT_EQ(testsupport::readFile(bitmap).size(), 66u);
-    // Flag 1 starts afresh: the dot is gone.
+    // A running emulator is used as it is: what an earlier call stored stays.
+    ASSERT_EQ(writeWhole("KEPT", 6, "kept"), 0);
+    EXPECT_EQ(emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 0, out.pointers()), 1062);
+    EXPECT_EQ(readWhole("KEPT"), "kept");
+    // Flag 1 starts afresh and stops.
     EXPECT_EQ(emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 1, out.pointers()), 1062);
     EXPECT_FALSE(emu::PrinterEmuRunning());
+    emu::PrinterEmuStart();
+    EXPECT_EQ(readWhole("KEPT"), "");
 }
 
 TEST(PrinterError, KeepsTheLowBitsOfTheLastNumber) {

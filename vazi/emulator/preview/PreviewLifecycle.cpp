@@ -1,12 +1,17 @@
 #include "vazi/emulator/preview/PreviewLifecycle.h"
 
 #include "vazi/commands/FileHelper.h"
+#include "vazi/emulator/fonts/FontCache.h"
 #include "vazi/emulator/fs/Devices.h"
 #include "vazi/emulator/fs/FlashFs.h"
+#include "vazi/emulator/interp/CommandBuffer.h"
+#include "vazi/emulator/interp/Interpreter.h"
 #include "vazi/emulator/interp/MachineStubs.h"
+#include "vazi/emulator/interp/ObjectList.h"
 #include "vazi/emulator/interp/PrinterError.h"
 #include "vazi/emulator/preview/Canvas.h"
 #include "vazi/emulator/preview/FormatFeeder.h"
+#include "vazi/emulator/preview/HostLink.h"
 #include "vazi/emulator/preview/PreviewBitmap.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
@@ -18,6 +23,13 @@ bool running = false;
 
 // Nothing of one preview may reach the next: every piece of state goes back to its start.
 void resetEmulatorState() {
+    EmulatedPrinterReceiveReset();
+    CommandBufferClear();
+    InterpreterReset();
+    ObjectListsReset();
+    PreviewFontSlotsReset();
+    FontReleaseGlyphs();
+    FontCacheResetCountClear();
     TheCanvas.Clear();
     DrawnAreaBounds = DrawnAreaBoundsValues{};
     LastDrawnRect = {0, 0, 0, 0};
@@ -41,7 +53,7 @@ void PrinterEmuStart() {
     resetEmulatorState();
     fs::MountRamDisk();
     // Drawing is clipped at the Canvas edges in a preview instead of raising errors.
-    SysNoOverflowMsg = 1;
+    SystemVariableSetNumber("SYSNOOVERFLOWMSG", 1);
     running = true;
 }
 
