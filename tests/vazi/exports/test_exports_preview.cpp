@@ -2,6 +2,7 @@
 #include "vazi/exports/Vazi_TVL.h"
 
 #include "support/TempDir.h"
+#include "vazi/emulator/ImageOracle.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,29 @@ TEST_F(PreviewExport, MissingFilesEmptyPathsAndNullPointersAnswer1062WithoutACra
                                           nullptr),
               1062);
     EXPECT_EQ(TVL_GetPreviewFromFormat(nullptr, nullptr, 0), 1062);
+    EXPECT_EQ(boxes, 0);
+}
+
+TEST_F(PreviewExport, AFormatAsTheEditorWritesItPreviewsItsFrameAndEmbeddedGraphic) {
+    const oracle::Picture logo = oracle::magickPicture(
+        (dir / "logo.pbm").string(), 48, 30, "-draw 'rectangle 0,0 47,3' -draw 'circle 24,17 24,8'");
+    const std::string text = oracle::line("FLABEL") + oracle::lineBox(20, 40, 400, 200, 4, 4) +
+                             oracle::embeddedGraphic("LOGO", logo, 0, oracle::payloadRaw(logo)) +
+                             oracle::graphicObject("LOGO", 100, 100, 1, 0) + oracle::line("K");
+    testsupport::writeFile(format, text);
+    std::array<int16_t, 6> out{};
+    ASSERT_EQ(preview(format.c_str(), bitmap.c_str(), out), 1000);
+    EXPECT_EQ(out, (std::array<int16_t, 6>{1280, 2000, 1, 26, 40, 239}));
+    const std::string page = (dir / "page.pbm").string();
+    const std::string reference = (dir / "reference.pbm").string();
+    oracle::fullPage(bitmap, out[2], out[4], page);
+    oracle::run("convert -size 1280x2000 xc:white \\( '" + (dir / "logo.pbm").string() +
+                "' -scale 200% \\) -geometry +100+100 -composite -fill black -stroke none "
+                "-draw 'rectangle 20,40 419,43' -draw 'rectangle 20,236 419,239' "
+                "-draw 'rectangle 20,44 23,235' -draw 'rectangle 416,44 419,235' -threshold 50% pbm:'" +
+                reference + "'");
+    EXPECT_EQ(oracle::differingDots(page, reference), "0");
+    EXPECT_EQ(TVL_GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 1), 1000);
     EXPECT_EQ(boxes, 0);
 }
 
