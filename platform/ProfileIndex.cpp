@@ -63,13 +63,24 @@ ProfileIndex::ProfileIndex(std::string bytes) : bytes_(std::move(bytes)) {
     if (bytes_.size() > kMaxFileSize) bytes_.clear();
     sectionSlots_.assign(tableSizeFor(0), 0);
     // Entries are taken from the first section of each name only: reads never reach the others.
+    // Blanks (line ends included) are passed over byte by byte: blank lines and the blanks
+    // that start a line change nothing, and a file of millions of empty lines stays cheap.
     bool taking = false;
-    forEachLine(bytes_, [&](const LineView& l) {
+    const std::string_view all(bytes_);
+    std::size_t pos = 0;
+    while (pos < all.size()) {
+        if (isBlank(all[pos])) {
+            ++pos;
+            continue;
+        }
+        std::size_t nl = all.find('\n', pos);
+        if (nl == std::string_view::npos) nl = all.size();
+        const LineView l = readLine(all, pos, nl);
+        pos = nl + 1;
         if (l.kind == LineView::Section) {
-            const std::string_view name =
-                std::string_view(bytes_).substr(l.nameBegin, l.nameEnd - l.nameBegin);
+            const std::string_view name = all.substr(l.nameBegin, l.nameEnd - l.nameBegin);
             taking = findSection(name) == kNone;
-            if (!taking) return;
+            if (!taking) continue;
             sections_.push_back({spanOf(l.nameBegin, l.nameEnd), static_cast<std::uint32_t>(entries_.size()),
                                  0, hashNoCase(name)});
             addSectionSlot(static_cast<std::uint32_t>(sections_.size() - 1));
@@ -77,7 +88,7 @@ ProfileIndex::ProfileIndex(std::string bytes) : bytes_(std::move(bytes)) {
             entries_.push_back({spanOf(l.nameBegin, l.nameEnd), spanOf(l.valueBegin, l.valueEnd)});
             ++sections_.back().entryCount;
         }
-    });
+    }
     buildEntryTable();
     sections_.shrink_to_fit();
     entries_.shrink_to_fit();
@@ -117,39 +128,21 @@ std::uint32_t ProfileIndex::findEntry(std::uint32_t section, std::string_view ke
     return kNone;
 }
 
-// Fills the key table; a key that stands twice in its section keeps its first line only.
+// Fills the key table in file order. A key that stands twice in its section needs no care:
+// linear probing puts a later copy after the first one on the way of every lookup, so the
+// first line always answers.
 void ProfileIndex::buildEntryTable() {
     entrySlots_.assign(tableSizeFor(entries_.size()), 0);
     const std::size_t mask = entrySlots_.size() - 1;
-    std::vector<bool> repeated;
     for (std::uint32_t s = 0; s < sections_.size(); ++s) {
         const Section& section = sections_[s];
         for (std::uint32_t e = section.firstEntry; e < section.firstEntry + section.entryCount; ++e) {
-            const std::string_view key = text(entries_[e].name);
-            const std::uint32_t hash = entryHash(hashNoCase(key), s);
-            if (findEntry(s, key, hash) != kNone) {
-                if (repeated.empty()) repeated.assign(entries_.size(), false);
-                repeated[e] = true;
-                continue;
-            }
-            std::size_t at = hash & mask;
+            std::size_t at = entryHash(hashNoCase(text(entries_[e].name)), s) & mask;
             while (entrySlots_[at] != 0)
                 at = (at + 1) & mask;
             entrySlots_[at] = e + 1;
         }
     }
-    if (repeated.empty()) return;
-    std::vector<Entry> kept;
-    kept.reserve(entries_.size());
-    for (auto& section : sections_) {
-        const std::uint32_t first = section.firstEntry, count = section.entryCount;
-        section.firstEntry = static_cast<std::uint32_t>(kept.size());
-        for (std::uint32_t e = first; e < first + count; ++e)
-            if (!repeated[e]) kept.push_back(entries_[e]);
-        section.entryCount = static_cast<std::uint32_t>(kept.size()) - section.firstEntry;
-    }
-    entries_ = std::move(kept);
-    buildEntryTable();
 }
 
 std::vector<std::string> ProfileIndex::sectionNames() const {
@@ -160,10 +153,17 @@ std::vector<std::string> ProfileIndex::sectionNames() const {
     return names;
 }
 
-std::span<const ProfileIndex::Entry> ProfileIndex::entries(std::string_view section) const {
+std::vector<ProfileIndex::Entry> ProfileIndex::entries(std::string_view section) const {
+    std::vector<Entry> unique;
     const std::uint32_t s = findSection(section);
-    if (s == kNone) return {};
-    return std::span<const Entry>(entries_).subspan(sections_[s].firstEntry, sections_[s].entryCount);
+    if (s == kNone) return unique;
+    // A repeated key is listed once, where its first line stands.
+    for (std::uint32_t e = sections_[s].firstEntry; e < sections_[s].firstEntry + sections_[s].entryCount;
+         ++e) {
+        const std::string_view key = text(entries_[e].name);
+        if (findEntry(s, key, entryHash(hashNoCase(key), s)) == e) unique.push_back(entries_[e]);
+    }
+    return unique;
 }
 
 std::optional<std::string_view> ProfileIndex::value(std::string_view section, std::string_view key) const {

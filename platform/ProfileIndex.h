@@ -1,13 +1,11 @@
 // The parsed form of one profile file, kept lean: the file's bytes once, and for every
 // section and key that a read can reach only offsets into them, with hash tables for lookup.
-// Lines that no read can reach (blank lines, comments, repeated sections, a repeated key of a
-// section) cost nothing.
+// Lines that no read can reach (blank lines, comments, repeated sections) cost nothing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +34,7 @@ class ProfileIndex {
     std::vector<std::string> sectionNames() const;
     bool hasSection(std::string_view name) const { return findSection(name) != kNone; }
     // The reachable entries of the first section of this name, in file order, each key once.
-    std::span<const Entry> entries(std::string_view section) const;
+    std::vector<Entry> entries(std::string_view section) const;
     // The value of the first key of this name in the first section of that name.
     std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
 

@@ -1,10 +1,8 @@
 #include "vazi/commands/NetworkNames.h"
 
-#include "platform/CodePage.h"
 #include "platform/Profile.h"
 
 #include <cstdio>
-#include <string_view>
 
 namespace vazi::network {
 namespace {
@@ -32,16 +30,9 @@ int NetworkNamesRead(const std::string& folder, int ignored, const std::string& 
     const std::string sect = NetworkFileSection(ignored, section);
     for (auto& slot : list)
         slot.clear();
-    // The section is read once; each key names its slot ("PrinterName" and two digits).
-    constexpr std::string_view kPrefix = "PrinterName";
-    for (auto& [key, value] : platform::profile::sectionEntries(file, sect)) {
-        if (key.size() != kPrefix.size() + 2 ||
-            !platform::equalsNoCase(std::string_view(key).substr(0, kPrefix.size()), kPrefix))
-            continue;
-        const char tens = key[kPrefix.size()], ones = key[kPrefix.size() + 1];
-        if (tens < '0' || tens > '9' || ones < '0' || ones > '9') continue;
-        const int n = (tens - '0') * 10 + (ones - '0');
-        if (n < 1 || n > kSlots) continue;
+    // The profile engine parses the file once; each slot is then one lookup.
+    for (int n = 1; n <= kSlots; ++n) {
+        std::string value = platform::profile::readString(file, sect, slotKey(n), "");
         if (value.size() > kMaxNameLength) value.resize(kMaxNameLength);
         list[static_cast<std::size_t>(n - 1)] = std::move(value);
     }
