@@ -33,7 +33,6 @@ constexpr std::chrono::milliseconds kWriteStall{5000};
 // Flow-control bits of the device-control block's second byte (see ClassGeneralComm).
 constexpr uint8_t kOutX = 1;
 constexpr uint8_t kInX = 2;
-constexpr uint8_t kRtsControlHandshake = 32;
 
 struct SerialState {
     platform::SerialPort port;
@@ -53,8 +52,35 @@ std::string portContext() {
     return "Port: " + platform::toDecimal(state().portNumber);
 }
 
-// The line settings of the link as the serial port takes them.
-platform::SerialSettings lineSettings(const ClassGeneralComm& g, const ClassSerialHigh& endpoint) {
+void closeSerialPort() {
+    SerialState& s = state();
+    if (s.port.isOpen()) {
+        s.port.setDtr(false);
+        s.port.setRts(false);
+        s.port.purge(platform::SerialPort::Purge::Both);
+        s.port.close();
+    }
+    s.progress = nullptr;
+}
+
+void showNotOpen() {
+    ErrorMng::ShowRemarkMessage(AllTexts::GetText(1806), AllTexts::GetText(1812));
+}
+
+} // namespace
+
+std::string BuildComPortName(int16_t portNumber) {
+    const std::string fallback = "/dev/ttyS" + platform::toDecimal(portNumber - 1);
+    try {
+        const std::string path = platform::trim(
+            settingsio::ReadText(kDeviceSection, "COM" + platform::toDecimal(portNumber), fallback));
+        return path.empty() ? fallback : path;
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+platform::SerialSettings LineSettings(const ClassGeneralComm& g, const ClassSerialHigh& endpoint) {
     platform::SerialSettings s;
     s.speed = endpoint.Speed;
     s.dataBits = g.DataBits;
@@ -89,42 +115,13 @@ platform::SerialSettings lineSettings(const ClassGeneralComm& g, const ClassSeri
     uint8_t lowest = 0;
     uint8_t second = 0;
     g.PrepareDCB_FlowControl(lowest, second);
-    // Output flow on DSR (the default codes) has no counterpart here: those lines run without.
-    if (second & (kOutX | kInX))
-        s.flow = platform::SerialFlowControl::XonXoff;
-    else if (second & kRtsControlHandshake)
-        s.flow = platform::SerialFlowControl::RtsCts;
-    else
-        s.flow = platform::SerialFlowControl::None;
+    // Only XON/XOFF carries over. Output held by DSR (the "Hardware" codes) has no counterpart
+    // here, and the RTS handshake of the code shown as "None" holds back only input; either,
+    // made into RTS/CTS, would stop every byte on a cable without CTS. Those lines run without
+    // flow control; the bounded write keeps a blocked line from hanging the program.
+    s.flow =
+        (second & (kOutX | kInX)) ? platform::SerialFlowControl::XonXoff : platform::SerialFlowControl::None;
     return s;
-}
-
-void closeSerialPort() {
-    SerialState& s = state();
-    if (s.port.isOpen()) {
-        s.port.setDtr(false);
-        s.port.setRts(false);
-        s.port.purge(platform::SerialPort::Purge::Both);
-        s.port.close();
-    }
-    s.progress = nullptr;
-}
-
-void showNotOpen() {
-    ErrorMng::ShowRemarkMessage(AllTexts::GetText(1806), AllTexts::GetText(1812));
-}
-
-} // namespace
-
-std::string BuildComPortName(int16_t portNumber) {
-    const std::string fallback = "/dev/ttyS" + platform::toDecimal(portNumber - 1);
-    try {
-        const std::string path = platform::trim(
-            settingsio::ReadText(kDeviceSection, "COM" + platform::toDecimal(portNumber), fallback));
-        return path.empty() ? fallback : path;
-    } catch (const std::exception&) {
-        return fallback;
-    }
 }
 
 bool IsOpen() {
@@ -152,7 +149,7 @@ int16_t OpenSerial(ClassGeneralComm& general, ClassSerialHigh& endpoint, QWidget
         ErrorMng::ReportCommError(kPortNotOpen, portContext() + " (" + s.port.lastError() + ")", "");
         return 0;
     }
-    if (!s.port.configure(lineSettings(general, endpoint))) {
+    if (!s.port.configure(LineSettings(general, endpoint))) {
         // A line that is not set as asked would garble every byte: close it and say why.
         const std::string why = s.port.lastError();
         closeSerialPort();

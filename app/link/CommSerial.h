@@ -3,6 +3,8 @@
 // (restarted by every arrival) or the user cancels. Only the link façade calls it.
 #pragma once
 
+#include "platform/SerialPort.h"
+
 #include <cstdint>
 #include <string>
 
@@ -17,6 +19,10 @@ namespace CommSerial {
 // "SerialDevices", key "COM" and the number; without one, port n is /dev/ttyS<n-1>.
 inline constexpr const char* kDeviceSection = "SerialDevices";
 std::string BuildComPortName(int16_t portNumber);
+
+// The line settings of a link as the serial port takes them: speed, data bits, parity and stop
+// bits as coded; of the flow-control codes only XON/XOFF carries over, the others run without.
+platform::SerialSettings LineSettings(const ClassGeneralComm& general, const ClassSerialHigh& endpoint);
 
 int16_t OpenSerial(ClassGeneralComm& general, ClassSerialHigh& endpoint, QWidget* form,
                    QProgressBar* progress, int32_t mode);

@@ -65,6 +65,43 @@ TEST_F(SerialLink, LineSettingsThePortCannotTakeFailTheOpenAndCloseThePort) {
     }
 }
 
+TEST(SerialLineSettings, CodesMapToTheLineOfThePort) {
+    using platform::SerialFlowControl;
+    using platform::SerialParity;
+    using platform::SerialStopBits;
+    struct Case {
+        int32_t parity, stopBit, flow;
+        SerialParity wantParity;
+        SerialStopBits wantStop;
+        SerialFlowControl wantFlow;
+    };
+    const Case cases[] = {
+        {1005, 1010, 1001, SerialParity::Even, SerialStopBits::One, SerialFlowControl::None},
+        {1006, 1012, 1002, SerialParity::Odd, SerialStopBits::Two, SerialFlowControl::None},
+        {1007, 1011, 1003, SerialParity::None, SerialStopBits::OneAndHalf, SerialFlowControl::XonXoff},
+        {1008, 1010, 1004, SerialParity::Mark, SerialStopBits::One, SerialFlowControl::None},
+        {1009, 1010, 1099, SerialParity::Space, SerialStopBits::One, SerialFlowControl::None},
+        {1234, 1234, 1001, SerialParity::None, SerialStopBits::One, SerialFlowControl::None},
+    };
+    for (const Case& c : cases) {
+        ClassGeneralComm general;
+        general.SetDefaultValues();
+        general.Parity = c.parity;
+        general.StopBit = c.stopBit;
+        general.DataControl = c.flow;
+        general.DataBits = 7;
+        ClassSerialHigh endpoint;
+        endpoint.SetDefaultValues();
+        endpoint.Speed = 19200;
+        const platform::SerialSettings s = CommSerial::LineSettings(general, endpoint);
+        EXPECT_EQ(s.parity, c.wantParity) << c.parity;
+        EXPECT_EQ(s.stopBits, c.wantStop) << c.stopBit;
+        EXPECT_EQ(s.flow, c.wantFlow) << c.flow;
+        EXPECT_EQ(s.speed, 19200);
+        EXPECT_EQ(s.dataBits, 7);
+    }
+}
+
 TEST_F(SerialLink, EveryParityAndFlowControlCodeOpensAPseudoTerminal) {
     for (int32_t parity = 1005; parity <= 1009; ++parity) {
         for (int32_t flow = 1001; flow <= 1004; ++flow) {
