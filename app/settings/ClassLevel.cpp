@@ -7,7 +7,7 @@
 
 void ClassLevel::SetOperatorDefaults() {
     stName = "OPERATOR";
-    stPassword.clear();
+    stPassword = LevelPassword();
     bPasswordUnusable_ = false;
     stUnusableStoredForm_.clear();
     stVisible = kRightGranted;
@@ -26,7 +26,8 @@ void ClassLevel::SetDefaultValue(int16_t lLevelNumber) {
     stVisible = kRightGranted;
     stUnusableStoredForm_.clear();
     const auto factory = leveldefaults::FactoryPassword(level);
-    stPassword = factory.value_or(std::string());
+    stPassword = LevelPassword();
+    if (factory) stPassword = *factory;
     bPasswordUnusable_ = !factory.has_value();
 }
 
@@ -87,7 +88,7 @@ void ClassLevel::LoadValues(int16_t lLevelNumber) {
         }
         const auto plain = platform::secrets::decipher(stored);
         if (!plain) {
-            stPassword.clear();
+            stPassword = LevelPassword();
             bPasswordUnusable_ = true;
             stUnusableStoredForm_ = stored;
             throw settingsio::StoreFailure("the password cannot be deciphered with this user's key");

@@ -3,6 +3,7 @@
 #include "app/core/AppSettings.h"
 #include "app/core/ErrorMng.h"
 #include "app/settings/CSettings.h"
+#include "platform/Secrets.h"
 #include "test_loaded_settings.h"
 #include "test_settings_model_env.h"
 
@@ -46,6 +47,7 @@ std::map<std::string, std::string> Dump(CSettings& s) {
         const std::string p = "level" + std::to_string(i) + ".";
         d[p + "name"] = l.stName;
         d[p + "password"] = l.stPassword;
+        d[p + "unusable"] = l.IsPasswordUnusable() ? "yes" : "no";
         d[p + "visible"] = l.stVisible;
         for (const auto& r : ClassPrinterData::Rights()) d[p + r.storeKey] = l.cDataVisible.*(r.member);
         for (const auto& r : ClassPrnFunctionsAvailable::Rights()) d[p + r.storeKey] = l.cFunctionsVisible.*(r.member);
@@ -390,6 +392,41 @@ TEST(SettingsModelChildProcess, LoadsTheStoreAndDumpsIt) {
     SetUi(std::move(previous));
 }
 
+// Every value of the settings as a fresh process of this program loads them from the test's
+// store (the child test above).
+std::map<std::string, std::string> LoadedInAFreshProcess(SettingsTestEnv& env) {
+    char self[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    EXPECT_GT(n, 0);
+    const std::string dumpFile = env.folder() + "child.dump";
+    std::filesystem::remove(dumpFile);
+    std::vector<std::string> envText;
+    for (char** e = environ; *e; ++e)
+        envText.emplace_back(*e);
+    envText.push_back("BREVIK_TEST_CHILD_DUMP=" + dumpFile);
+    envText.push_back("BREVIK_TEST_CHILD_APP=" + env.folder());
+    envText.push_back("BREVIK_TEST_CHILD_TITLE=" + env.title());
+    std::vector<char*> envp;
+    for (auto& t : envText)
+        envp.push_back(t.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=SettingsModelChildProcess.*";
+    char* argv[] = {self, filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0);
+    if (spawned != 0) return {};
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (!std::filesystem::exists(dumpFile)) return {};
+    return Deserialise(testsupport::readFile(dumpFile));
+}
+
 TEST(SettingsModel, ASaveIsReadBackInAFreshProcess) {
     SettingsTestEnv env;
     auto s = Loaded();
@@ -418,35 +455,54 @@ TEST(SettingsModel, ASaveIsReadBackInAFreshProcess) {
     s->SaveInitValues();
     ASSERT_TRUE(env.ui().remarks.empty());
 
-    char self[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    const std::string dumpFile = env.folder() + "child.dump";
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) envText.emplace_back(*e);
-    envText.push_back("BREVIK_TEST_CHILD_DUMP=" + dumpFile);
-    envText.push_back("BREVIK_TEST_CHILD_APP=" + env.folder());
-    envText.push_back("BREVIK_TEST_CHILD_TITLE=" + env.title());
-    std::vector<char*> envp;
-    for (auto& t : envText) envp.push_back(t.data());
-    envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=SettingsModelChildProcess.*";
-    char* argv[] = {self, filter.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, self, &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_TRUE(std::filesystem::exists(dumpFile));
-
-    const auto back = Deserialise(testsupport::readFile(dumpFile));
+    const auto back = LoadedInAFreshProcess(env);
+    ASSERT_FALSE(back.empty());
     EXPECT_EQ(back, Dump(*s));
     EXPECT_EQ(back.at("level3.password"), "32000");
     EXPECT_EQ(back.at("printers"), "3");
+}
+
+TEST(SettingsModel, AnUnusableLevelGivenAPasswordThroughTheWriteBackOpensWithItInAFreshProcess) {
+    struct Case {
+        const char* given;
+        bool storedEnciphered;
+    };
+    for (const Case c : {Case{"", false}, Case{"Abc-9", true}}) {
+        SCOPED_TRACE(c.given);
+        SettingsTestEnv env;
+        {
+            auto s = Loaded();
+            s->TheLevels.Item(3).stPassword = "Mx-31";
+            s->TheLevels.Item(1).stVisible = "NNN"; // so that only the level under test can open with ""
+            s->SaveInitValues();
+        }
+        // The key file is replaced: the stored password no longer deciphers.
+        std::filesystem::remove(platform::secrets::keyFilePath());
+        ASSERT_TRUE(platform::secrets::encipher("new key"));
+        auto s = Loaded();
+        ASSERT_TRUE(s->TheLevels.Item(3).IsPasswordUnusable());
+        ASSERT_EQ(s->CheckTheLevelWithPassword(""), -1);
+
+        // What the settings dialog does on OK for a level whose password was changed: the
+        // member takes the node's text, then the whole settings are saved.
+        s->TheLevels.Item(3).stPassword = std::string(c.given);
+        s->SaveInitValues();
+        EXPECT_EQ(s->CheckTheLevelWithPassword(c.given), 3);
+
+        const std::string stored = env.store().read("CLevel03", "stPassword");
+        if (c.storedEnciphered) {
+            EXPECT_TRUE(platform::secrets::isEnciphered(stored));
+            EXPECT_EQ(stored.find(c.given), std::string::npos);
+            EXPECT_EQ(platform::secrets::decipher(stored), c.given);
+        } else {
+            EXPECT_EQ(stored, "32000");
+        }
+        const auto back = LoadedInAFreshProcess(env);
+        ASSERT_FALSE(back.empty());
+        EXPECT_EQ(back.at("level3.unusable"), "no");
+        EXPECT_EQ(back.at("level3.password"), c.given);
+        EXPECT_EQ(back.at("level3.visible"), "YYY");
+    }
 }
 
 } // namespace
