@@ -1,6 +1,11 @@
 // The screens of the program, one line each, added as each screen is written.
 #include "app/core/ScreenSlots.h"
+#include "app/core/frmMain.h"
+#include "app/screens/FormAllNetwork.h"
+#include "app/screens/FormOnePrinter.h"
 
 void InstallProgramScreens() {
-    [[maybe_unused]] ScreenMakers& makers = Screens();
+    ScreenMakers& makers = Screens();
+    makers.printerList = [](frmMain& main) { return std::make_unique<FormAllNetwork>(main.GlobalSettings, &main); };
+    makers.printerWindow = [](frmMain& main) { return std::make_unique<FormOnePrinter>(main.GlobalSettings, &main); };
 }

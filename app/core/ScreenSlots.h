@@ -16,6 +16,7 @@
 #include <memory>
 
 class QWidget;
+class TreeModel;
 class frmMain;
 
 // The printer list (FormAllNetwork).
@@ -46,6 +47,8 @@ class ObjectLibraryScreen {
     virtual void Initialize() = 0;
     // True when at least one kind of object was listed (the window is then shown).
     virtual bool FillTreeObjects() = 0;
+    // The library's tree, into which a printer image just saved is listed (null: none).
+    virtual TreeModel* TreeObj() { return nullptr; }
 };
 
 // The variables editor (FormEditVariables).

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <ctime>
 #include <thread>
+#include <utility>
 
 namespace TimeModule {
 namespace {
@@ -23,6 +24,11 @@ std::tm localNow() {
 
 std::string twoDigits(int v) { return platform::toDecimalZeroFilled(v, 2); }
 
+WaitRecorder& waitRecorder() {
+    static WaitRecorder recorder;
+    return recorder;
+}
+
 } // namespace
 
 void Yield() {
@@ -32,7 +38,17 @@ void Yield() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+WaitRecorder SetWaitRecorder(WaitRecorder recorder) {
+    WaitRecorder previous = std::move(waitRecorder());
+    waitRecorder() = std::move(recorder);
+    return previous;
+}
+
 void WaitSeconds(double seconds) {
+    if (waitRecorder()) {
+        waitRecorder()(seconds);
+        return;
+    }
     // The steady clock runs on across midnight and is never set back.
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -13,6 +14,10 @@ void Yield();
 
 // Returns once more than `seconds` have passed; the windows stay responsive meanwhile.
 void WaitSeconds(double seconds);
+// Tests: while a recorder is set, every WaitSeconds hands it the seconds and returns at once.
+// Returns the recorder that was set before.
+using WaitRecorder = std::function<void(double seconds)>;
+WaitRecorder SetWaitRecorder(WaitRecorder recorder);
 // The same with the hourglass on `window` unless keepPointer.
 void WaitWithHourglass(double seconds, bool keepPointer, QWidget* window);
 

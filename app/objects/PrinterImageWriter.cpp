@@ -1,0 +1,176 @@
+#include "app/objects/PrinterImageWriter.h"
+
+#include "app/core/AllTexts.h"
+#include "app/core/Displays.h"
+#include "app/core/ErrorMng.h"
+#include "app/core/FileManagement.h"
+#include "app/core/TextFunctions.h"
+#include "app/link/ClassTVLCommandCommon.h"
+#include "app/link/CommAllDevices2004.h"
+#include "app/link/ReplyRule.h"
+#include "app/link/TVL_Serie2.h"
+#include "app/objects/ClassPrinterMemory.h"
+#include "app/objects/SavedObject.h"
+#include "app/settings/CSettings.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The message boxes of a save: two lines and only the close button.
+void ShowClosable(const std::string& line1, const std::string& line2) {
+    Displays::ShowRemark(line1, line2, "", "", AllTexts::GetText(1317), "");
+}
+
+// Whether the file now holds exactly the text and its CR LF.
+bool Written(const std::string& path, const std::string& text) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return !ec && size == text.size() + 2;
+}
+
+struct Upload {
+    std::string request;
+    std::string extension;
+    int32_t flags = TVL_Serie2::kReplyUntilOk;
+};
+
+// The upload of one listed object by its type digit; nothing for another type.
+bool UploadFor(const std::string& type, const std::string& name, Upload& upload) {
+    if (type == "4") {
+        upload = {TVL_Serie2::CONST_GetFormat_ESC_F(0, 0, name), ".FRM", TVL_Serie2::kReplyUntilOk};
+    } else if (type == "6") {
+        // Graphic and font data may hold "OK" LF: the reply ends only after the size its header
+        // declares.
+        upload = {TVL_Serie2::CONST_GetAGraphic_ESC_ZV(0, 0, name), ".VAR", TVL_Serie2::kReplyGraphicUpload};
+    } else if (type == "3") {
+        upload = {TVL_Serie2::CONST_GetAFontInformation_ESC_ZA(0, 0, name), ".TTF_SFP",
+                  TVL_Serie2::kReplyFontUpload};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string PrinterImageWriter::StoreFolder(const std::string& pstDirToSave) const {
+    if (!pstDirToSave.empty()) return pstDirToSave;
+    return settings_.TheDirectories ? settings_.TheDirectories->FromThePrinter : std::string();
+}
+
+bool PrinterImageWriter::SaveOnHDWithEscZ9(const std::string& pDataZ9, std::string& pstDirDataName,
+                                           const std::string& pstDirToSave) {
+    ErrorMng::FailureScope scope;
+    try {
+        const std::string store = StoreFolder(pstDirToSave);
+        ClassPrinterMemory memory;
+        memory.Initialize_All(settings_, std::string());
+        std::string name;
+        const std::string folder = memory.Find_FullPathSubDir_Data(name, pstDirToSave);
+        // The folder first: an index entry is written only for an image that has a folder.
+        if (folder.empty() || !FileManagement::CreateDirectoryTree(folder)) {
+            ErrorMng::ShowRemarkMessage(AllTexts::GetText(407), store);
+            return false;
+        }
+        const auto entry = memory.FileDataIni_Add_NewDir(
+            SavedObject::kRootSection, SavedObject::JoinWithComma(SavedObject::TreeKeyPrefix(), name), pstDirToSave);
+        if (entry != ClassPrinterMemory::IndexWrite::Written) {
+            std::error_code ec;
+            std::filesystem::remove(folder, ec); // only while it is still empty
+            if (entry == ClassPrinterMemory::IndexWrite::IndexFull)
+                ErrorMng::ShowRemarkMessage(AllTexts::GetText(300), AllTexts::GetText(2620));
+            else
+                ErrorMng::ShowRemarkMessage(AllTexts::GetText(407), FileManagement::BuildFullFileName(store, "data.ini"));
+            return false;
+        }
+        pstDirDataName = name;
+        FileManagement::RewriteTextFile(FileManagement::BuildFullFileName(folder, kRequestZ9), pDataZ9);
+        return true;
+    } catch (const std::exception& e) {
+        ErrorMng::TrapException(e);
+        ErrorMng::ReportError("32000", "", "");
+        return false;
+    }
+}
+
+bool PrinterImageWriter::SaveRequestFile(const std::string& reply, const std::string& dataName,
+                                         const std::string& store, const char* fileName) {
+    ErrorMng::FailureScope scope;
+    if (dataName.empty() || store.empty()) return false;
+    const std::string path =
+        FileManagement::BuildFullFileName(FileManagement::BuildFullFileName(store, dataName), fileName);
+    FileManagement::RewriteTextFile(path, reply);
+    return Written(path, reply);
+}
+
+bool PrinterImageWriter::SaveOnHDWithEscZH(const std::string& pDataZH, const std::string& pstDirDataName,
+                                           const std::string& pstDirToSave) {
+    return SaveRequestFile(pDataZH, pstDirDataName, StoreFolder(pstDirToSave), kRequestZH);
+}
+
+bool PrinterImageWriter::SaveOnHDWithEscZX(const std::string& pDataZx, const std::string& pstDirDataName,
+                                           const std::string& pstDirToSave) {
+    return SaveRequestFile(pDataZx, pstDirDataName, StoreFolder(pstDirToSave), kRequestZX);
+}
+
+bool PrinterImageWriter::SaveOnHDWithEscZY(const std::string& pDataZy, const std::string& pstDirDataName,
+                                           const std::string& pstDirToSave) {
+    return SaveRequestFile(pDataZy, pstDirDataName, StoreFolder(pstDirToSave), kRequestZY);
+}
+
+bool PrinterImageWriter::SaveDetailsOnHDWithEscZH(const std::string& pstDirDataName,
+                                                  ClassTVLCommandCommon& pcThePrintCmd,
+                                                  const std::string& pstDirToSave) {
+    const std::string store = StoreFolder(pstDirToSave);
+    if (store.empty() || pstDirDataName.empty()) return true;
+    const std::string imageFolder = FileManagement::BuildFullFileName(store, pstDirDataName);
+    const int32_t count = pcThePrintCmd.cVarNames.Count();
+    for (int32_t i = 1; i <= count; ++i) {
+        ErrorMng::FailureScope scope;
+        try {
+            const ClassVariable& item = pcThePrintCmd.cVarNames.Item(i);
+            const std::string name = TextFunctions::TrimTrailingBlanks(item.Name);
+            // A name that would put a file anywhere but in the image folder is neither asked
+            // for nor stored.
+            if (!SavedObject::IsSafeFileName(name)) continue;
+            Upload upload;
+            if (!UploadFor(item.Value, name, upload) || upload.request.empty()) continue;
+            std::string fileName = name;
+            const std::string path = SavedObject::MakeObjectFullFileName(imageFolder, fileName, upload.extension);
+            // Names that differ only in letter case share one file: the first keeps it.
+            std::error_code ec;
+            if (std::filesystem::exists(path, ec)) {
+                namesNotSaved_.push_back(name);
+                continue;
+            }
+            CommAllDevices2004::LastReplyText.clear();
+            if (CommAllDevices2004::SendAndReceive(upload.request, upload.flags) == 0) {
+                if (CommAllDevices2004::LinkLastError == CommAllDevices2004::kCancelledByUser)
+                    ShowClosable(AllTexts::GetText(1837), "");
+                else
+                    ShowClosable(AllTexts::GetText(1810), upload.request);
+                CommAllDevices2004::LastReplyText.clear();
+                return false;
+            }
+            if (!CommAllDevices2004::LastReplyText.empty()) {
+                FileManagement::RewriteTextFile(path, CommAllDevices2004::LastReplyText);
+                CommAllDevices2004::LastReplyText.clear();
+            }
+        } catch (const std::exception& e) {
+            ErrorMng::TrapException(e);
+            ErrorMng::ReportError("32000", "", "");
+        }
+    }
+    return true;
+}
+
+void PrinterImageWriter::ShowNamesNotSaved() const {
+    if (namesNotSaved_.empty()) return;
+    std::string names;
+    for (const auto& name : namesNotSaved_)
+        names += (names.empty() ? "" : ", ") + name;
+    ShowClosable(AllTexts::GetText(2630), names);
+}

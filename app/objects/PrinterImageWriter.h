@@ -1,0 +1,58 @@
+// Writes a printer image while a read-back runs in its save or export mode: the first writer
+// makes the image (a free image folder, its index entry, the group information reply), the next
+// ones add the object list and the two variable dumps as request files, and the upload writer
+// fetches every listed object over the link the read-back holds open and stores each reply as an
+// object file. None of them opens or closes the link.
+//
+// Store folder argument: the export store, or empty for the configured store. The image title is
+// the current tree key prefix (SavedObject::SetTreeKeyPrefix), set by the caller.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CSettings;
+class ClassTVLCommandCommon;
+
+class PrinterImageWriter {
+  public:
+    explicit PrinterImageWriter(const CSettings& settings) : settings_(settings) {}
+
+    // Makes the image folder, then its index entry under the store's root, then "Esc_Z9.Req".
+    // False (after a message) when no folder name is free, the folder cannot be made or the
+    // index cannot take the entry; a folder made for an entry that could not be written is
+    // removed again.
+    bool SaveOnHDWithEscZ9(const std::string& pDataZ9, std::string& pstDirDataName,
+                           const std::string& pstDirToSave);
+    // The request files; false when the file could not be written (its own box said why).
+    bool SaveOnHDWithEscZH(const std::string& pDataZH, const std::string& pstDirDataName,
+                           const std::string& pstDirToSave);
+    bool SaveOnHDWithEscZX(const std::string& pDataZx, const std::string& pstDirDataName,
+                           const std::string& pstDirToSave);
+    bool SaveOnHDWithEscZY(const std::string& pDataZy, const std::string& pstDirDataName,
+                           const std::string& pstDirToSave);
+    // Uploads every object of the record's list into the image folder. False when an upload got
+    // no complete reply (time-out, cut, link failure, cancel): one message, the loop ends, the
+    // files written so far stay and the failed object gets no file.
+    bool SaveDetailsOnHDWithEscZH(const std::string& pstDirDataName, ClassTVLCommandCommon& pcThePrintCmd,
+                                  const std::string& pstDirToSave);
+
+    // Objects of this image that were not stored because another object of the image already
+    // took their file name (names that differ only in letter case), in list order.
+    const std::vector<std::string>& NamesNotSaved() const { return namesNotSaved_; }
+    // The closing message naming them; nothing when there are none.
+    void ShowNamesNotSaved() const;
+
+    static constexpr const char* kRequestZ9 = "Esc_Z9.Req";
+    static constexpr const char* kRequestZH = "Esc_ZH.Req";
+    static constexpr const char* kRequestZX = "Esc_ZX.Req";
+    static constexpr const char* kRequestZY = "Esc_ZY.Req";
+
+  private:
+    std::string StoreFolder(const std::string& pstDirToSave) const;
+    bool SaveRequestFile(const std::string& reply, const std::string& dataName, const std::string& store,
+                         const char* fileName);
+
+    const CSettings& settings_;
+    std::vector<std::string> namesNotSaved_;
+};
