@@ -101,6 +101,51 @@ TEST_F(TcpLink, CollectingWithAnEmptyTextAddsToWhatTheReplyHeld) {
     EXPECT_EQ(fx.printer.Received(), Command("ZX")) << "an empty text sends nothing";
 }
 
+// A control that stays in one state and raises no events: a host that never resolves, or a
+// socket whose sends never complete.
+class StuckSocketControl : public TcpSocketControl {
+  public:
+    explicit StuckSocketControl(int16_t state) : state_(state) {}
+    ~StuckSocketControl() override { CommTcpIp2005::ForgetControl(this); }
+    void SetRemotePort(int32_t) override {}
+    void SetRemoteHost(const std::string&) override {}
+    int16_t State() const override { return state_; }
+    int32_t BytesReceived() const override { return 0; }
+    void Connect() override { ++connects; }
+    void Close() override {}
+    std::string GetData(int32_t) override { return std::string(); }
+    void SendData(const std::string& bytes) override { sent += bytes; }
+    void SetEvents(Events) override {}
+    int connects = 0;
+    std::string sent;
+
+  private:
+    int16_t state_;
+};
+
+TEST_F(TcpLink, ConnectWaitOnABusyControlEndsAfterTwiceTheTimeOut) {
+    StuckSocketControl resolving(TcpSocketControl::kStateResolvingHost);
+    CommAllDevices2004::PrepareComm(ClassComm::kTypeTcpIp, fx.general, nullptr, &resolving);
+    CommAllDevices2004::SetTimeOutOverride(200ms);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(fx.open());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 400ms);
+    ASSERT_EQ(fx.ui().remarks.size(), 1u);
+    EXPECT_EQ(fx.ui().remarks[0].line1, AllTexts::GetText(1803));
+}
+
+TEST_F(TcpLink, SendThatNeverCompletesEndsTheFileSendWith1800AndNothingMoreIsSent) {
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "f.bin", std::string(300, 'S'));
+    StuckSocketControl connected(TcpSocketControl::kStateConnected);
+    CommAllDevices2004::PrepareComm(ClassComm::kTypeTcpIp, fx.general, nullptr, &connected);
+    ASSERT_TRUE(fx.open());
+    EXPECT_EQ(CommAllDevices2004::SendFile((dir / "f.bin").string(), 0, 0, 0), 1800);
+    EXPECT_EQ(connected.sent, std::string(128, 'S')) << "only the first block went out, once";
+    ASSERT_EQ(fx.ui().remarks.size(), 1u);
+    EXPECT_NE(fx.ui().remarks[0].line2.find("took nothing for 5 seconds"), std::string::npos);
+}
+
 TEST_F(TcpLink, FacadeRoutesNothingForAnUnknownLinkType) {
     CommAllDevices2004::LastReplyText = "kept";
     EXPECT_EQ(CommAllDevices2004::ResetReception(), 0) << "before any open";
