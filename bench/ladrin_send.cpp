@@ -19,14 +19,16 @@
 namespace {
 
 class QuietView : public ladrin::TransferView {
-public:
+  public:
     void setStep(const std::string&) override {}
     void setAction(const std::string&) override {}
     void setUnitType(const std::string&) override {}
     void appendCommandChar(char) override {}
     void appendCommandText(const std::string&) override {}
     void appendResponse(const std::string&) override {}
-    void message(const std::string&, const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    void message(const std::string&, const std::string& text) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
 };
 
 // 256 KB of Intel HEX records of 32 data bytes, CR LF line ends.
@@ -38,7 +40,8 @@ const std::string& hexFile() {
         std::size_t written = 0;
         for (unsigned addr = 0; written < 256 * 1024; addr += 32) {
             std::string line = ":20";
-            for (int s = 12; s >= 0; s -= 4) line += d[((addr & 0xFFFF) >> s) & 15];
+            for (int s = 12; s >= 0; s -= 4)
+                line += d[((addr & 0xFFFF) >> s) & 15];
             line += "00";
             for (int i = 0; i < 32; ++i) {
                 unsigned b = (addr + static_cast<unsigned>(i) * 7) & 0xFF;
@@ -57,7 +60,8 @@ const std::string& hexFile() {
 std::size_t sentBytes() {
     auto lines = ladrin::ReadTransferLines(hexFile());
     std::size_t n = 0;
-    for (const auto& l : *lines) n += l.size();
+    for (const auto& l : *lines)
+        n += l.size();
     return n;
 }
 
@@ -78,8 +82,8 @@ void BM_SendHexFile(benchmark::State& state) {
     link.closePort();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["us_per_byte"] =
-        benchmark::Counter(static_cast<double>(bytes) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(bytes) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SendHexFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -91,8 +95,10 @@ void BM_PlainWrite(benchmark::State& state) {
     int fd = ::open(unit.slavePath().c_str(), O_RDWR | O_NOCTTY);
     std::string bytes;
     const auto lines = ladrin::ReadTransferLines(hexFile());
-    for (const auto& l : *lines) bytes += l;
-    for (auto _ : state) platform::writeAll(fd, bytes.data(), bytes.size());
+    for (const auto& l : *lines)
+        bytes += l;
+    for (auto _ : state)
+        platform::writeAll(fd, bytes.data(), bytes.size());
     ::close(fd);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.counters["us_per_byte"] =

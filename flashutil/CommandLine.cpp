@@ -4,7 +4,8 @@ namespace ladrin {
 
 std::vector<std::string> SplitCommandLine(int argc, const char* const* argv) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc && args.size() < kMaxArguments; ++i) args.emplace_back(argv[i]);
+    for (int i = 1; i < argc && args.size() < kMaxArguments; ++i)
+        args.emplace_back(argv[i]);
     return args;
 }
 

@@ -20,10 +20,13 @@ void DebugLog::logSent(unsigned char byte) {
     put(byte);
 }
 
-void DebugLog::logReceived(unsigned char byte) { put(byte); }
+void DebugLog::logReceived(unsigned char byte) {
+    put(byte);
+}
 
 void DebugLog::logText(const std::string& text) {
-    for (char c : text) put(static_cast<unsigned char>(c));
+    for (char c : text)
+        put(static_cast<unsigned char>(c));
 }
 
 } // namespace ladrin

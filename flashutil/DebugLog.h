@@ -9,7 +9,7 @@ namespace ladrin {
 inline constexpr const char* kDebugLogName = "KDXDBG.TXT";
 
 class DebugLog {
-public:
+  public:
     // Created empty; a log that cannot be created stays closed and the transfer runs without it.
     explicit DebugLog(const std::string& path);
     bool isOpen() const { return out_.is_open(); }
@@ -19,7 +19,7 @@ public:
     void logReceived(unsigned char byte);
     void logText(const std::string& text);
 
-private:
+  private:
     void put(unsigned char byte);
     std::ofstream out_;
 };

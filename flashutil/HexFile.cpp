@@ -51,7 +51,8 @@ std::optional<std::vector<std::string>> ReadTransferLines(const std::string& pat
 }
 
 bool HexChecksum::addLine(std::string_view line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
     if (line.empty() || line[0] != ':') return true;
     auto count = hexPair(line, 1);
     if (!count) return false;

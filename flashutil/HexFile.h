@@ -17,7 +17,7 @@ std::vector<std::string> SplitTransferLines(std::string_view bytes);
 std::optional<std::vector<std::string>> ReadTransferLines(const std::string& path);
 
 class HexChecksum {
-public:
+  public:
     // Adds the data bytes of one record (a line beginning with ':'); other lines add nothing.
     // Only hexadecimal pairs inside the line count: a bad pair, or data the byte count asks for
     // past the end of the line, adds nothing and marks the line as malformed (false).
@@ -25,7 +25,7 @@ public:
     std::uint16_t sum() const { return sum_; }
     void clear() { sum_ = 0; }
 
-private:
+  private:
     std::uint16_t sum_ = 0;
 };
 

@@ -9,7 +9,9 @@
 
 namespace ladrin {
 
-void ButtonOnlyDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
+void ButtonOnlyDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
 
 QStringList HelpDialog::texts() {
     return {
@@ -17,7 +19,8 @@ QStringList HelpDialog::texts() {
         "[/pCOMx:][/ffilename.ext][/Bx][/nx]",
         "/pCOMx:\t\tSpecify communications port\n\t\tExample: /p COM2:",
         "/fFilename.ext\tSpecify file to transfer\n\t\tExample: /f myapp.hex",
-        "/nx\t\tSpecify network(RS485) interface\n\t\tUse '+' for RS485 or '-' to force RS232\n\t\tExample: /n+",
+        "/nx\t\tSpecify network(RS485) interface\n\t\tUse '+' for RS485 or '-' to force RS232\n\t\tExample: "
+        "/n+",
         "/Bx\t\tForce Slow Speed transfer\n\t\tUse '-' to force slow speed or '+' for fast\n\t\tExample: /B-",
     };
 }

@@ -9,27 +9,27 @@ namespace ladrin {
 
 // A dialog that closes only through its buttons: Esc and the close box do nothing.
 class ButtonOnlyDialog : public QDialog {
-public:
+  public:
     using QDialog::QDialog;
 
-protected:
+  protected:
     void reject() override {}
     void closeEvent(QCloseEvent* event) override;
 };
 
 class HelpDialog : public ButtonOnlyDialog {
-public:
+  public:
     explicit HelpDialog(QWidget* owner = nullptr);
     static QStringList texts();
 };
 
 class AboutDialog : public ButtonOnlyDialog {
-public:
+  public:
     AboutDialog(LadrinUi& ui, QWidget* owner);
     // HELP: the Help dialog over this one; when it closes, this one closes too.
     void showHelp();
 
-private:
+  private:
     LadrinUi& ui_;
 };
 

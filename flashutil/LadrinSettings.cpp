@@ -13,13 +13,16 @@ namespace ladrin {
 
 namespace {
 
-platform::SettingsStore store() { return platform::SettingsStore(kSettingsTitle); }
+platform::SettingsStore store() {
+    return platform::SettingsStore(kSettingsTitle);
+}
 
 std::optional<long long> parseNumber(const std::string& text) {
     long long v = 0;
     const char* b = text.data();
     const char* e = b + text.size();
-    while (b < e && (*b == ' ' || *b == '\t')) ++b;
+    while (b < e && (*b == ' ' || *b == '\t'))
+        ++b;
     auto [p, ec] = std::from_chars(b, e, v);
     if (ec != std::errc() || p == b) return std::nullopt;
     return v;
@@ -37,7 +40,9 @@ LadrinStore::LadrinStore(std::string defaultsFile)
                                          : std::move(defaultsFile)),
       storeFile_(store().filePath()) {}
 
-const std::string& LadrinStore::filePath() const { return storeFile_; }
+const std::string& LadrinStore::filePath() const {
+    return storeFile_;
+}
 
 std::string LadrinStore::read(const char* key, const std::string& def) const {
     return store().read(kSettingsSection, key, def);
@@ -104,7 +109,8 @@ int LadrinStore::commandLineSilenceSeconds() const {
 
 std::string LadrinStore::devicePathFor(const std::string& portName) const {
     std::string up = portName;
-    for (auto& c : up) c = static_cast<char>(platform::toUpper1252(static_cast<unsigned char>(c)));
+    for (auto& c : up)
+        c = static_cast<char>(platform::toUpper1252(static_cast<unsigned char>(c)));
     if (up.size() < 4 || up.compare(0, 3, "COM") != 0) return portName;
     std::string digits = up.substr(3);
     if (!digits.empty() && digits.back() == ':') digits.pop_back();

@@ -33,7 +33,7 @@ inline constexpr int kDefaultSilenceSeconds = 120;
 std::string folderOf(const std::string& path);
 
 class LadrinStore {
-public:
+  public:
     // defaultsFile: the shipped defaults; empty means the one in the program's folder.
     explicit LadrinStore(std::string defaultsFile = std::string());
 
@@ -55,7 +55,7 @@ public:
 
     const std::string& filePath() const;
 
-private:
+  private:
     std::string read(const char* key, const std::string& def = std::string()) const;
     long long readNumber(const char* key, long long def) const;
     std::string defaultsFile_;

@@ -9,9 +9,13 @@
 
 namespace ladrin {
 
-QString toQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString toQt(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-std::string fromQt(const QString& text) { return text.toUtf8().toStdString(); }
+std::string fromQt(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 QtLadrinUi::QtLadrinUi(bool toStandardError, int autoCloseSeconds)
     : toStandardError_(toStandardError), autoCloseSeconds_(autoCloseSeconds) {}
@@ -39,6 +43,8 @@ std::optional<std::string> QtLadrinUi::chooseFile(QWidget* owner, const FileRequ
     return fromQt(dialog.selectedFiles().front());
 }
 
-int QtLadrinUi::runDialog(QDialog& dialog) { return dialog.exec(); }
+int QtLadrinUi::runDialog(QDialog& dialog) {
+    return dialog.exec();
+}
 
 } // namespace ladrin

@@ -22,7 +22,7 @@ struct FileRequest {
 };
 
 class LadrinUi {
-public:
+  public:
     virtual ~LadrinUi() = default;
     // A box with a warning icon; returns when it is closed.
     virtual void message(QWidget* owner, const std::string& caption, const std::string& text) = 0;
@@ -33,13 +33,13 @@ public:
 // The real boxes. In command-line mode every message also goes to standard error and its box
 // closes itself after autoCloseSeconds, so an unattended run never waits for a person.
 class QtLadrinUi : public LadrinUi {
-public:
+  public:
     QtLadrinUi(bool toStandardError, int autoCloseSeconds);
     void message(QWidget* owner, const std::string& caption, const std::string& text) override;
     std::optional<std::string> chooseFile(QWidget* owner, const FileRequest& request) override;
     int runDialog(QDialog& dialog) override;
 
-private:
+  private:
     bool toStandardError_;
     int autoCloseSeconds_;
 };

@@ -34,14 +34,15 @@ QString paneToQt(const std::string& text) {
 }
 
 void colour(QWidget* w, const char* background, const char* text) {
-    w->setStyleSheet(QString("background-color: %1;%2").arg(background).arg(text ? QString(" color: %1;").arg(text) : ""));
+    w->setStyleSheet(
+        QString("background-color: %1;%2").arg(background).arg(text ? QString(" color: %1;").arg(text) : ""));
 }
 
 } // namespace
 
 // The transfer's calls carried over to the dialog's thread; a message waits there until closed.
 class MainDialog::View : public TransferView {
-public:
+  public:
     explicit View(MainDialog& d) : d_(d) {}
     void setStep(const std::string& t) override {
         post([this, t] { d_.step_->setText(toQt(t)); });
@@ -50,7 +51,9 @@ public:
         post([this, t] { d_.action_->setText(toQt(t)); });
     }
     void setUnitType(const std::string& t) override {
-        post([this, t] { d_.unitType_->setText(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()))); });
+        post([this, t] {
+            d_.unitType_->setText(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
+        });
     }
     void appendCommandChar(char c) override {
         post([this, c] {
@@ -75,15 +78,15 @@ public:
             &d_, [&] { d_.ui_.message(&d_, caption, text); }, Qt::BlockingQueuedConnection);
     }
 
-private:
+  private:
     template <class F> void post(F f) { QMetaObject::invokeMethod(&d_, std::move(f), Qt::QueuedConnection); }
     MainDialog& d_;
 };
 
 MainDialog::MainDialog(LadrinSettings& settings, LadrinStore& store, LadrinUi& ui, std::string sysClassTty,
                        QWidget* owner)
-    : ButtonOnlyDialog(owner), settings_(settings), store_(store), ui_(ui), sysClassTty_(std::move(sysClassTty)),
-      view_(std::make_unique<View>(*this)) {
+    : ButtonOnlyDialog(owner), settings_(settings), store_(store), ui_(ui),
+      sysClassTty_(std::move(sysClassTty)), view_(std::make_unique<View>(*this)) {
     build();
     loadSettingsToDialog();
     showIdle(true);
@@ -97,7 +100,8 @@ MainDialog::MainDialog(LadrinSettings& settings, LadrinStore& store, LadrinUi& u
         QApplication::beep();
     }
     start_->setFocus();
-    if (settings_.commandLineMode) QMetaObject::invokeMethod(this, &MainDialog::startOrStop, Qt::QueuedConnection);
+    if (settings_.commandLineMode)
+        QMetaObject::invokeMethod(this, &MainDialog::startOrStop, Qt::QueuedConnection);
 }
 
 MainDialog::~MainDialog() {
@@ -181,7 +185,8 @@ void MainDialog::build() {
     grid->addWidget(start_, 6, 1);
     grid->addWidget(about_, 6, 2);
     grid->addWidget(exit_, 6, 3);
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{rs485_, slow_, paged, browseButton, about_, exit_})
+    for (QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{rs485_, slow_, paged, browseButton, about_, exit_})
         b->setAccessibleName(b->text());
     start_->setAccessibleName("Start Transfer");
 
@@ -216,9 +221,12 @@ void MainDialog::loadSettingsToDialog() {
 }
 
 void MainDialog::showIdle(bool idle) {
-    for (QWidget* w : idleWidgets_) w->setVisible(idle);
-    for (QRadioButton* r : modes_) r->setVisible(idle && settings_.ispMode);
-    for (QWidget* w : transferWidgets_) w->setVisible(!idle);
+    for (QWidget* w : idleWidgets_)
+        w->setVisible(idle);
+    for (QRadioButton* r : modes_)
+        r->setVisible(idle && settings_.ispMode);
+    for (QWidget* w : transferWidgets_)
+        w->setVisible(!idle);
     exit_->setVisible(idle);
     about_->setVisible(idle);
     start_->setText(idle ? "Start Transfer" : "Stop Transfer");
@@ -270,14 +278,16 @@ void MainDialog::startTransfer() {
     action_->clear();
 
     TransferRequest request;
-    request.devicePath = settings_.portName.empty() ? std::string() : store_.devicePathFor(settings_.portName);
+    request.devicePath =
+        settings_.portName.empty() ? std::string() : store_.devicePathFor(settings_.portName);
     request.rs485 = settings_.rs485;
     request.debugLog = settings_.debugLog;
     request.job.path = file;
     request.job.transferMode = settings_.transferMode;
     request.job.fastAllowed = settings_.fastAllowed;
     if (settings_.transferMode != kModeUserFile) request.job.accessWord = store_.accessWord();
-    if (settings_.commandLineMode) request.job.silenceLimit = std::chrono::seconds(store_.commandLineSilenceSeconds());
+    if (settings_.commandLineMode)
+        request.job.silenceLimit = std::chrono::seconds(store_.commandLineSilenceSeconds());
 
     waitForThread();
     stop_ = false;
@@ -285,7 +295,8 @@ void MainDialog::startTransfer() {
     threadEnded_ = false;
     transfer_ = std::thread([this, request] {
         bool done = RunTransfer(request, *view_, stop_);
-        QMetaObject::invokeMethod(this, [this, done] { transferFinished(done); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, done] { transferFinished(done); }, Qt::QueuedConnection);
         threadEnded_ = true;
     });
 }

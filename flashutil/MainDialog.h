@@ -5,8 +5,8 @@
 #include "flashutil/InfoDialogs.h"
 #include "flashutil/LadrinSettings.h"
 #include "flashutil/LadrinUi.h"
-#include "flashutil/PaneText.h"
 #include "flashutil/PageProjectDialog.h"
+#include "flashutil/PaneText.h"
 #include "flashutil/TransferView.h"
 
 #include <QTimer>
@@ -28,7 +28,7 @@ namespace ladrin {
 
 class MainDialog : public ButtonOnlyDialog {
     Q_OBJECT
-public:
+  public:
     // sysClassTty: where the serial devices are listed (tests give a folder of their own).
     MainDialog(LadrinSettings& settings, LadrinStore& store, LadrinUi& ui,
                std::string sysClassTty = "/sys/class/tty", QWidget* owner = nullptr);
@@ -60,7 +60,7 @@ public:
     QRadioButton* modeButton(int mode) const { return modes_[static_cast<std::size_t>(mode)]; }
     const BuilderState& builderState() const { return builder_; }
 
-private:
+  private:
     class View;
     void build();
     void loadSettingsToDialog();

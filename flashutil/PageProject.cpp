@@ -10,7 +10,8 @@ namespace ladrin {
 namespace {
 
 std::string withoutLineEnd(std::string line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
     return line;
 }
 
@@ -56,7 +57,8 @@ std::string FormatPageProject(bool legacy, const std::array<std::string, kPageCo
     int last = -1;
     for (int i = 0; i < kPageCount; ++i)
         if (!fields[static_cast<std::size_t>(i)].empty()) last = i;
-    for (int i = 0; i <= last; ++i) out += fields[static_cast<std::size_t>(i)] + "\n";
+    for (int i = 0; i <= last; ++i)
+        out += fields[static_cast<std::size_t>(i)] + "\n";
     return out;
 }
 

@@ -29,7 +29,8 @@ PageProjectDialog::PageProjectDialog(LadrinUi& ui, LadrinStore& store, LadrinSet
         fields_[static_cast<std::size_t>(page)] = edit;
     };
     addField(0, "Common File:", 0, 0);
-    for (int page = 1; page < kPageCount; ++page) addField(page, QString("P%1:").arg(page), 1 + (page - 1) % 7, (page - 1) / 7);
+    for (int page = 1; page < kPageCount; ++page)
+        addField(page, QString("P%1:").arg(page), 1 + (page - 1) % 7, (page - 1) / 7);
 
     library_ = new QCheckBox("C-Lib Version 2.00 or greater", this);
     library_->setAccessibleName(library_->text());
@@ -97,7 +98,8 @@ void PageProjectDialog::writeFile() {
     auto chosen = ui_.chooseFile(this, r);
     if (!chosen) return;
     std::array<std::string, kPageCount> texts;
-    for (int page = 0; page < kPageCount; ++page) texts[static_cast<std::size_t>(page)] = fromQt(pageField(page)->text());
+    for (int page = 0; page < kPageCount; ++page)
+        texts[static_cast<std::size_t>(page)] = fromQt(pageField(page)->text());
     std::ofstream out(*chosen, std::ios::binary | std::ios::trunc);
     if (out) out << FormatPageProject(!state_.libraryV2, texts);
     if (!out || !out.flush()) ui_.message(this, kCaption, "Unable to open file " + *chosen + ".");

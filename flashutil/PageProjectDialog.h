@@ -21,7 +21,7 @@ struct BuilderState {
 
 class PageProjectDialog : public ButtonOnlyDialog {
     Q_OBJECT
-public:
+  public:
     PageProjectDialog(LadrinUi& ui, LadrinStore& store, LadrinSettings& settings, BuilderState& state,
                       QWidget* owner = nullptr);
 
@@ -32,10 +32,10 @@ public:
     void writeFile();
     void inputFile();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void setLibraryV2(bool on);
 
     LadrinUi& ui_;

@@ -4,7 +4,8 @@ namespace ladrin {
 
 std::size_t PaneText::lineCount() const {
     std::size_t n = 1;
-    for (std::size_t at = 0; (at = text_.find("\r\n", at)) != std::string::npos; at += 2) ++n;
+    for (std::size_t at = 0; (at = text_.find("\r\n", at)) != std::string::npos; at += 2)
+        ++n;
     return n;
 }
 
@@ -14,7 +15,8 @@ void PaneText::keepLastLines() {
     // Start of the 7th-last line: after the (lines - 7)th line break.
     std::size_t drop = lines - kPaneLines;
     std::size_t at = 0;
-    for (std::size_t i = 0; i < drop; ++i) at = text_.find("\r\n", at) + 2;
+    for (std::size_t i = 0; i < drop; ++i)
+        at = text_.find("\r\n", at) + 2;
     text_.erase(0, at);
 }
 

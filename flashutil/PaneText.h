@@ -9,7 +9,7 @@ namespace ladrin {
 inline constexpr std::size_t kPaneLines = 7;
 
 class PaneText {
-public:
+  public:
     // Commands pane, one character: a CR or LF becomes CR LF; nothing is dropped (the pane
     // scrolls to its last lines).
     void appendCommandChar(char c);
@@ -23,7 +23,7 @@ public:
     const std::string& text() const { return text_; }
     std::size_t lineCount() const;
 
-private:
+  private:
     void keepLastLines();
     std::string text_;
 };

@@ -10,7 +10,7 @@
 namespace ladrin {
 
 class RingBuffer {
-public:
+  public:
     static constexpr std::size_t kCapacity = 4096;
 
     RingBuffer() : bytes_(kCapacity) {}
@@ -22,7 +22,7 @@ public:
     std::optional<unsigned char> take(std::chrono::milliseconds wait);
     std::size_t size() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::condition_variable arrived_;
     std::vector<unsigned char> bytes_;

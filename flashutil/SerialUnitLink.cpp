@@ -20,7 +20,9 @@ bool meansNotFound(int err) {
 
 SerialUnitLink::SerialUnitLink(TransferView& view, std::atomic<bool>& stop) : view_(view), stop_(stop) {}
 
-SerialUnitLink::~SerialUnitLink() { closePort(); }
+SerialUnitLink::~SerialUnitLink() {
+    closePort();
+}
 
 SerialUnitLink::OpenResult SerialUnitLink::openPort(const std::string& devicePath, bool rs485) {
     closePort();
@@ -96,7 +98,9 @@ WriteResult SerialUnitLink::writeByte(unsigned char byte) {
     return WriteResult::Written;
 }
 
-std::optional<unsigned char> SerialUnitLink::takeByte(std::chrono::milliseconds wait) { return ring_.take(wait); }
+std::optional<unsigned char> SerialUnitLink::takeByte(std::chrono::milliseconds wait) {
+    return ring_.take(wait);
+}
 
 void SerialUnitLink::purge() {
     port_.purge(platform::SerialPort::Purge::Both);
@@ -118,7 +122,8 @@ void SerialUnitLink::receiveLoop() {
         if (io.count == 0) {
             // Line errors and a vanished device are not the receiver's to report: the transfer
             // notices the silence.
-            if (io.status == platform::SerialIo::Status::Closed || io.status == platform::SerialIo::Status::Failed)
+            if (io.status == platform::SerialIo::Status::Closed ||
+                io.status == platform::SerialIo::Status::Failed)
                 std::this_thread::sleep_for(5ms);
             continue;
         }

@@ -15,7 +15,7 @@
 namespace ladrin {
 
 class SerialUnitLink : public UnitLink {
-public:
+  public:
     enum class OpenResult { Open, NotFound, Refused };
 
     SerialUnitLink(TransferView& view, std::atomic<bool>& stop);
@@ -38,7 +38,7 @@ public:
     int outstandingEchoes() const { return echo_.load(); }
     RingBuffer& ring() { return ring_; }
 
-private:
+  private:
     void receiveLoop();
     bool reserveEcho();
     bool consumeEcho();

@@ -27,7 +27,7 @@ struct TransferJob {
 inline constexpr const char* kCaption = "Ladrin";
 
 class TransferEngine {
-public:
+  public:
     using Sleep = std::function<void(std::chrono::milliseconds)>;
 
     // stop: the stop request shared with the dialog; log may be null (no debug log).
@@ -51,7 +51,7 @@ public:
     bool sendHexFile(const std::string& path);
     const std::string& replyBuffer() const { return reply_; }
 
-private:
+  private:
     bool stopped() const { return stop_.load(); }
     void fail(const std::string& text); // a message that ends the transfer
     bool sendChar(unsigned char c);

@@ -75,8 +75,8 @@ bool TransferEngine::pagedTransfer(bool newUnit) {
     }
     PagePlan plan = PlanPages(*project);
     if (plan.relativePage) {
-        view_.message("ERROR!",
-                      "Page " + std::to_string(*plan.relativePage) + " file specification needs a full path!");
+        view_.message("ERROR!", "Page " + std::to_string(*plan.relativePage) +
+                                    " file specification needs a full path!");
         sendChar('Q');
         return false;
     }
@@ -137,7 +137,8 @@ void TransferEngine::osOrTestLoad() {
     sendChar('Q');
     // The technician ends this kind of load with Stop once the unit shows it has finished;
     // an unattended run has nobody to press it.
-    while (!stopped() && !job_.silenceLimit) std::this_thread::sleep_for(20ms);
+    while (!stopped() && !job_.silenceLimit)
+        std::this_thread::sleep_for(20ms);
 }
 
 bool TransferEngine::runTransferSequence(const TransferJob& job) {

@@ -11,8 +11,12 @@ bool RunTransfer(const TransferRequest& request, TransferView& view, std::atomic
     link.setSilenceLimit(request.job.silenceLimit);
     bool done = false;
     switch (link.openPort(request.devicePath, request.rs485)) {
-    case SerialUnitLink::OpenResult::NotFound: view.message(kCaption, "Specified port NOT found!"); break;
-    case SerialUnitLink::OpenResult::Refused: view.message(kCaption, "Unable to configure port"); break;
+    case SerialUnitLink::OpenResult::NotFound:
+        view.message(kCaption, "Specified port NOT found!");
+        break;
+    case SerialUnitLink::OpenResult::Refused:
+        view.message(kCaption, "Unable to configure port");
+        break;
     case SerialUnitLink::OpenResult::Open: {
         std::unique_ptr<DebugLog> log;
         if (request.debugLog) {

@@ -7,7 +7,7 @@
 namespace ladrin {
 
 class TransferView {
-public:
+  public:
     virtual ~TransferView() = default;
     virtual void setStep(const std::string& text) = 0;
     virtual void setAction(const std::string& text) = 0;

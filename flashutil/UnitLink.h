@@ -14,7 +14,7 @@ enum class WriteResult {
 };
 
 class UnitLink {
-public:
+  public:
     virtual ~UnitLink() = default;
     // One byte to the unit (on RS-485 after the echo bookkeeping).
     virtual WriteResult writeByte(unsigned char byte) = 0;

@@ -33,11 +33,16 @@ constexpr std::array<ErrorReply, 5> kErrorReplies = {{
 
 std::string unitTypeName(const std::string& reply) {
     switch (reply.empty() ? '\0' : reply[0]) {
-    case 'G': return "MOLTA";
-    case 'H': return "HVKDX";
-    case 'P': return "KDX";
-    case 'S': return "KXRN";
-    default: return reply;
+    case 'G':
+        return "MOLTA";
+    case 'H':
+        return "HVKDX";
+    case 'P':
+        return "KDX";
+    case 'S':
+        return "KXRN";
+    default:
+        return reply;
     }
 }
 
@@ -67,10 +72,16 @@ void TransferEngine::fail(const std::string& text) {
 
 bool TransferEngine::writeByte(unsigned char c) {
     switch (link_.writeByte(c)) {
-    case WriteResult::Written: return true;
-    case WriteResult::Stopped: return false;
-    case WriteResult::Failed: fail("Unable to write to port"); return false;
-    case WriteResult::Silent: fail("No reply from unit."); return false;
+    case WriteResult::Written:
+        return true;
+    case WriteResult::Stopped:
+        return false;
+    case WriteResult::Failed:
+        fail("Unable to write to port");
+        return false;
+    case WriteResult::Silent:
+        fail("No reply from unit.");
+        return false;
     }
     return false;
 }
@@ -91,7 +102,9 @@ bool TransferEngine::sendString(std::string_view s) {
     return true;
 }
 
-void TransferEngine::startListening() { lastHeard_ = std::chrono::steady_clock::now(); }
+void TransferEngine::startListening() {
+    lastHeard_ = std::chrono::steady_clock::now();
+}
 
 std::optional<unsigned char> TransferEngine::take(std::chrono::milliseconds wait) {
     auto b = link_.takeByte(wait);

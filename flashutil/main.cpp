@@ -18,10 +18,12 @@ int main(int argc, char** argv) {
     if (!args.empty()) store.loadForCommandLine(settings);
 
     ladrin::QtLadrinUi interactiveUi(false, 0);
-    ladrin::ApplyCommandLine(args, settings, [&](char letter) { ladrin::ShowUnknownOption(interactiveUi, letter); });
+    ladrin::ApplyCommandLine(args, settings,
+                             [&](char letter) { ladrin::ShowUnknownOption(interactiveUi, letter); });
 
     ladrin::QtLadrinUi unattendedUi(true, store.commandLineSilenceSeconds());
-    ladrin::LadrinUi& ui = settings.commandLineMode ? static_cast<ladrin::LadrinUi&>(unattendedUi) : interactiveUi;
+    ladrin::LadrinUi& ui =
+        settings.commandLineMode ? static_cast<ladrin::LadrinUi&>(unattendedUi) : interactiveUi;
     ladrin::MainDialog dialog(settings, store, ui);
     ui.runDialog(dialog);
     return settings.commandLineMode ? dialog.exitCode() : 0;

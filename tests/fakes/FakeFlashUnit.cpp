@@ -35,12 +35,18 @@ std::string hex4(unsigned v) {
 
 unsigned speedOf(speed_t s) {
     switch (s) {
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    default:
+        return 0;
     }
 }
 
@@ -50,7 +56,8 @@ FakeFlashUnitModel::FakeFlashUnitModel(FakeFlashUnitKnobs knobs) : knobs_(std::m
 
 std::string FakeFlashUnitModel::receivedText() const {
     std::string s;
-    for (const auto& r : received_) s.push_back(static_cast<char>(r.byte));
+    for (const auto& r : received_)
+        s.push_back(static_cast<char>(r.byte));
     return s;
 }
 
@@ -100,7 +107,8 @@ std::string FakeFlashUnitModel::receive(unsigned char byte, unsigned speed) {
         return out;
     }
     pending_.clear();
-    for (char c : candidate) out += command(static_cast<unsigned char>(c));
+    for (char c : candidate)
+        out += command(static_cast<unsigned char>(c));
     return out;
 }
 
@@ -115,8 +123,8 @@ std::string FakeFlashUnitModel::command(unsigned char byte) {
         loads_.push_back(data_);
         state_ = State::Prompt;
         if (knobs_.bareAck) return errorOr(At::AfterData, "ACK ");
-        return errorOr(At::AfterData, hex4(static_cast<unsigned>(sumOf(data_) + (knobs_.rightSum ? 0 : 1))) +
-                                          " ACK \r\n");
+        return errorOr(At::AfterData,
+                       hex4(static_cast<unsigned>(sumOf(data_) + (knobs_.rightSum ? 0 : 1))) + " ACK \r\n");
     case State::Permission:
         pending_.push_back(static_cast<char>(byte));
         if (pending_.size() < 2) return {};
@@ -139,9 +147,13 @@ std::string FakeFlashUnitModel::command(unsigned char byte) {
     switch (byte) {
     case ' ':
     case 27:
-    case '\r': return ">";
-    case 'R': state_ = State::Permission; return "? ";
-    case 'z': return knobs_.typeLetter ? std::string{knobs_.typeLetter, '\r', '\n', '>'} : ">";
+    case '\r':
+        return ">";
+    case 'R':
+        state_ = State::Permission;
+        return "? ";
+    case 'z':
+        return knobs_.typeLetter ? std::string{knobs_.typeLetter, '\r', '\n', '>'} : ">";
     case 'F':
         if (knobs_.speedAnswer == 'f') {
             ownSpeed_ = 115200;
@@ -168,11 +180,19 @@ std::string FakeFlashUnitModel::command(unsigned char byte) {
         }
         return r;
     }
-    case 'P': state_ = State::PageLetter; return {};
-    case 'E': erased_.push_back(selectedPage_); return knobs_.eraseReply;
-    case 'M': return errorOr(At::MapIntercepts, "OK\r\n>");
-    case 'Q': ++quits_; return {};
-    default: return {};
+    case 'P':
+        state_ = State::PageLetter;
+        return {};
+    case 'E':
+        erased_.push_back(selectedPage_);
+        return knobs_.eraseReply;
+    case 'M':
+        return errorOr(At::MapIntercepts, "OK\r\n>");
+    case 'Q':
+        ++quits_;
+        return {};
+    default:
+        return {};
     }
 }
 
@@ -206,7 +226,9 @@ unsigned FakeFlashUnit::lineSpeed() const {
     return speedOf(cfgetospeed(&t));
 }
 
-void FakeFlashUnit::inject(const std::string& bytes) { platform::writeAll(master_, bytes.data(), bytes.size()); }
+void FakeFlashUnit::inject(const std::string& bytes) {
+    platform::writeAll(master_, bytes.data(), bytes.size());
+}
 
 void FakeFlashUnit::run() {
     std::string chunk(4096, '\0');
@@ -226,7 +248,8 @@ void FakeFlashUnit::run() {
         std::string reply;
         {
             std::lock_guard lock(mutex_);
-            for (ssize_t i = 0; i < n; ++i) reply += model_.receive(static_cast<unsigned char>(chunk[i]), speed);
+            for (ssize_t i = 0; i < n; ++i)
+                reply += model_.receive(static_cast<unsigned char>(chunk[i]), speed);
         }
         if (!reply.empty()) platform::writeAll(master_, reply.data(), reply.size());
     }

@@ -15,17 +15,17 @@
 namespace fakes {
 
 struct FakeFlashUnitKnobs {
-    char typeLetter = 'P';     // answer to 'z'; '\0' = an old unit (answers with the prompt)
+    char typeLetter = 'P'; // answer to 'z'; '\0' = an old unit (answers with the prompt)
     std::string permission = "74";
-    char speedAnswer = 'f';    // answer to 'F': 'f' (switches to 115200), '>' or '\0' (silence)
-    bool rightSum = true;      // the sum reported after the data
-    bool bareAck = false;      // "ACK " with no sum before it
+    char speedAnswer = 'f'; // answer to 'F': 'f' (switches to 115200), '>' or '\0' (silence)
+    bool rightSum = true;   // the sum reported after the data
+    bool bareAck = false;   // "ACK " with no sum before it
     std::string eraseReply = "E.OK>";
-    std::string errorCode;     // "X 00" ... "X 04" sent in place of the answer at errorAt
+    std::string errorCode; // "X 00" ... "X 04" sent in place of the answer at errorAt
     enum class At { Nowhere, LoadCommand, AfterData, WriteCommand, MapIntercepts } errorAt = At::Nowhere;
     std::string accessWord = "Wmarkotunes";
-    bool echo = false;         // a two-wire RS-485 line: every byte comes back
-    bool silent = false;       // never answers
+    bool echo = false;            // a two-wire RS-485 line: every byte comes back
+    bool silent = false;          // never answers
     unsigned char silentFrom = 0; // goes silent once it receives this byte (0: never)
 };
 
@@ -35,7 +35,7 @@ struct ReceivedByte {
 };
 
 class FakeFlashUnitModel {
-public:
+  public:
     explicit FakeFlashUnitModel(FakeFlashUnitKnobs knobs = {});
     // One byte from the utility at a line speed; the bytes the unit sends back.
     std::string receive(unsigned char byte, unsigned speed);
@@ -51,7 +51,7 @@ public:
     bool accessOpened() const { return accessOpened_; }
     int quits() const { return quits_; }
 
-private:
+  private:
     std::string command(unsigned char byte);
     std::string errorOr(FakeFlashUnitKnobs::At at, std::string normal);
     static std::uint16_t sumOf(const std::string& data);
@@ -71,7 +71,7 @@ private:
 };
 
 class FakeFlashUnit {
-public:
+  public:
     explicit FakeFlashUnit(FakeFlashUnitKnobs knobs = {});
     ~FakeFlashUnit();
     FakeFlashUnit(const FakeFlashUnit&) = delete;
@@ -91,7 +91,7 @@ public:
     // Stops answering and reading (bytes then pile up in the pty).
     void pauseReading(bool paused) { paused_ = paused; }
 
-private:
+  private:
     void run();
     int master_ = -1;
     int slaveKeeper_ = -1;

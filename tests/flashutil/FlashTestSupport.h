@@ -18,7 +18,7 @@ namespace flashtest {
 
 // The unit model answering at once: what it says is queued for takeByte.
 class MemoryUnitLink : public ladrin::UnitLink {
-public:
+  public:
     explicit MemoryUnitLink(fakes::FakeFlashUnitKnobs knobs = {}) : model(std::move(knobs)) {}
 
     ladrin::WriteResult writeByte(unsigned char byte) override {
@@ -57,7 +57,7 @@ public:
     int purges = 0;
     bool failWrites = false;
 
-private:
+  private:
     std::mutex mutex_;
     std::deque<char> queue_;
 };
@@ -68,7 +68,7 @@ struct Message {
 };
 
 class RecordingView : public ladrin::TransferView {
-public:
+  public:
     void setStep(const std::string& t) override {
         std::lock_guard g(mutex_);
         steps.push_back(t);
@@ -108,9 +108,12 @@ public:
     }
     std::string allShown() const {
         std::string s = commands + responses + unitType;
-        for (const auto& t : steps) s += t;
-        for (const auto& t : actions) s += t;
-        for (const auto& m : messages) s += m.text;
+        for (const auto& t : steps)
+            s += t;
+        for (const auto& t : actions)
+            s += t;
+        for (const auto& m : messages)
+            s += m.text;
         return s;
     }
     bool stepSeen(const std::string& t) const {
@@ -123,7 +126,7 @@ public:
     std::string unitType, commands, responses;
     std::vector<Message> messages;
 
-private:
+  private:
     std::mutex mutex_;
 };
 

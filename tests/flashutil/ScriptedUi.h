@@ -14,7 +14,7 @@
 namespace flashtest {
 
 class ScriptedUi : public ladrin::LadrinUi {
-public:
+  public:
     struct Shown {
         std::string caption;
         std::string text;
@@ -45,7 +45,7 @@ public:
     std::vector<std::string> dialogs;
     std::function<void(QDialog&)> onDialog;
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<Shown> messages;
 };

@@ -53,18 +53,23 @@ Outcome with(std::function<void(Outcome&)> f) {
 TEST(CommandLine, EveryArgumentOfTheTable) {
     const Case cases[] = {
         {"no arguments: interactive", {}, with([](Outcome& o) { o.commandLine = false; })},
-        {"port and quoted path with a blank", {"/p", "/dev/ttyUSB0", "/f", "/home/t/my file.hex"},
+        {"port and quoted path with a blank",
+         {"/p", "/dev/ttyUSB0", "/f", "/home/t/my file.hex"},
          with([](Outcome& o) { o.port = "/dev/ttyUSB0", o.file = "/home/t/my file.hex"; })},
-        {"values glued on", {"/pCOM2:", "/f/a/b.hex"}, with([](Outcome& o) { o.port = "COM2:", o.file = "/a/b.hex"; })},
+        {"values glued on", {"/pCOM2:", "/f/a/b.hex"}, with([](Outcome& o) {
+             o.port = "COM2:", o.file = "/a/b.hex";
+         })},
         {"bare name ends the line", {"app.hex", "/pCOM3:"}, with([](Outcome& o) { o.file = "app.hex"; })},
-        {"/D with a port: interactive with the log", {"/D", "/pCOM3:"},
-         with([](Outcome& o) { o.debug = true, o.commandLine = false, o.port = "COM3:"; })},
+        {"/D with a port: interactive with the log", {"/D", "/pCOM3:"}, with([](Outcome& o) {
+             o.debug = true, o.commandLine = false, o.port = "COM3:";
+         })},
         {"/d accepted", {"/d"}, Outcome{}},
         {"/x bad", {"/x"}, with([](Outcome& o) { o.commandLine = false, o.badLetters = "x"; })},
         {"/Bq names B", {"/Bq"}, with([](Outcome& o) { o.commandLine = false, o.badLetters = "B"; })},
         {"/n? names n", {"/n?"}, with([](Outcome& o) { o.commandLine = false, o.badLetters = "n"; })},
-        {"parsing goes on after a bad option", {"/x", "/n"},
-         with([](Outcome& o) { o.commandLine = false, o.badLetters = "x", o.rs485 = true; })},
+        {"parsing goes on after a bad option", {"/x", "/n"}, with([](Outcome& o) {
+             o.commandLine = false, o.badLetters = "x", o.rs485 = true;
+         })},
         {"isp is a file name", {"isp"}, with([](Outcome& o) { o.file = "isp"; })},
         {"ISP", {"ISP"}, with([](Outcome& o) { o.isp = true, o.mode = kModeOsFile, o.commandLine = false; })},
         {"/n and /n+", {"/n"}, with([](Outcome& o) { o.rs485 = true; })},
@@ -73,8 +78,9 @@ TEST(CommandLine, EveryArgumentOfTheTable) {
         {"/B", {"/B"}, with([](Outcome& o) { o.fast = false; })},
         {"/B-", {"/B-"}, with([](Outcome& o) { o.fast = false; })},
         {"/B+", {"/B", "/B+"}, Outcome{}},
-        {"letters are case-sensitive", {"/P", "COM4:"},
-         with([](Outcome& o) { o.commandLine = false, o.badLetters = "P", o.file = "COM4:"; })},
+        {"letters are case-sensitive", {"/P", "COM4:"}, with([](Outcome& o) {
+             o.commandLine = false, o.badLetters = "P", o.file = "COM4:";
+         })},
         {"/p last leaves the port", {"/p"}, Outcome{}},
         {"/f last leaves the file", {"/f"}, Outcome{}},
     };
@@ -94,10 +100,12 @@ TEST(CommandLine, EveryArgumentOfTheTable) {
 
 TEST(CommandLine, TwentyArgumentsAtMost) {
     std::vector<std::string> storage = {"Ladrin"};
-    for (int i = 0; i < 20; ++i) storage.push_back("/d");
+    for (int i = 0; i < 20; ++i)
+        storage.push_back("/d");
     storage.push_back("/x"); // the 21st
     std::vector<const char*> argv;
-    for (const auto& s : storage) argv.push_back(s.c_str());
+    for (const auto& s : storage)
+        argv.push_back(s.c_str());
     auto args = SplitCommandLine(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(args.size(), 20u);
     Outcome o = run(args);

@@ -47,7 +47,7 @@ bool pump(const std::function<bool()>& ready, std::chrono::milliseconds limit = 
 
 // Each test has a settings folder of its own and a defaults file with a known access word.
 class LadrinDialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ensureQtApp();
         setenv("XDG_CONFIG_HOME", home.str().c_str(), 1);
@@ -64,16 +64,19 @@ protected:
 
 TEST(PaneTextRules, PanesKeepTheirLastLines) {
     PaneText response;
-    for (int i = 0; i < 20; ++i) response.appendResponse("line " + std::to_string(i) + "\r\n");
+    for (int i = 0; i < 20; ++i)
+        response.appendResponse("line " + std::to_string(i) + "\r\n");
     EXPECT_LE(response.lineCount(), kPaneLines);
     EXPECT_EQ(response.text().substr(0, 7), "line 14") << "one line per LF, the last lines kept";
     response.appendResponse(std::string(50, '\n'));
     EXPECT_EQ(response.lineCount(), kPaneLines);
 
     PaneText commands;
-    for (char c : std::string("a\rb\nc")) commands.appendCommandChar(c);
+    for (char c : std::string("a\rb\nc"))
+        commands.appendCommandChar(c);
     EXPECT_EQ(commands.text(), "a\r\nb\r\nc");
-    for (int i = 0; i < 10; ++i) commands.appendCommandChar('\n');
+    for (int i = 0; i < 10; ++i)
+        commands.appendCommandChar('\n');
     EXPECT_EQ(commands.lineCount(), 13u) << "characters alone drop nothing";
     commands.appendCommandText("next\r\n");
     EXPECT_EQ(commands.lineCount(), kPaneLines + 1) << "a text starts at the old 7th-last line";
@@ -117,7 +120,8 @@ TEST_F(LadrinDialogTest, AccessWordFromDefaultsUnlessStored) {
     store().write(kSettingsSection, "AccessWord", *enciphered);
     EXPECT_EQ(ladrinStore().accessWord(), "Secret-Word");
     store().write(kSettingsSection, "AccessWord", std::string(platform::secrets::kPrefix) + "AAAA");
-    EXPECT_EQ(ladrinStore().accessWord(), "") << "a word that cannot be read never falls back to the factory one";
+    EXPECT_EQ(ladrinStore().accessWord(), "")
+        << "a word that cannot be read never falls back to the factory one";
 }
 
 TEST_F(LadrinDialogTest, PortNamesMapToDevices) {
@@ -126,14 +130,15 @@ TEST_F(LadrinDialogTest, PortNamesMapToDevices) {
         const char* name;
         const char* device;
     };
-    for (const Case& c : {Case{"COM2:", "/dev/ttyS1"}, Case{"com1", "/dev/ttyS0"}, Case{"COM3:", "/dev/ttyUSB0"},
-                          Case{"COM10:", "/dev/ttyS9"}, Case{"/dev/pts/4", "/dev/pts/4"}, Case{"COMX:", "COMX:"},
-                          Case{"COM0:", "COM0:"}})
+    for (const Case& c : {Case{"COM2:", "/dev/ttyS1"}, Case{"com1", "/dev/ttyS0"},
+                          Case{"COM3:", "/dev/ttyUSB0"}, Case{"COM10:", "/dev/ttyS9"},
+                          Case{"/dev/pts/4", "/dev/pts/4"}, Case{"COMX:", "COMX:"}, Case{"COM0:", "COM0:"}})
         EXPECT_EQ(ladrinStore().devicePathFor(c.name), c.device) << c.name;
 }
 
 TEST_F(LadrinDialogTest, PortListShowsSerialDevicesSortedWithTheStoredOneSelected) {
-    for (const char* dev : {"ttyS1", "ttyS10", "ttyUSB0"}) std::filesystem::create_directories(home / "sys" / dev / "device");
+    for (const char* dev : {"ttyS1", "ttyS10", "ttyUSB0"})
+        std::filesystem::create_directories(home / "sys" / dev / "device");
     std::filesystem::create_directories(home / "sys" / "tty1");
     store().write(kSettingsSection, "Port", "/dev/ttyS10");
     LadrinSettings s;
@@ -223,7 +228,8 @@ TEST_F(LadrinDialogTest, IspModeOffersTheThreeLoads) {
     auto st = ladrinStore();
     MainDialog dialog(s, st, ui, home.str());
     dialog.show();
-    for (int m = 0; m < 3; ++m) EXPECT_TRUE(dialog.modeButton(m)->isVisible()) << m;
+    for (int m = 0; m < 3; ++m)
+        EXPECT_TRUE(dialog.modeButton(m)->isVisible()) << m;
     EXPECT_TRUE(dialog.modeButton(kModeOsFile)->isChecked());
     dialog.modeButton(kModeTestFile)->click();
     EXPECT_EQ(s.transferMode, kModeTestFile);
@@ -311,6 +317,7 @@ TEST_F(LadrinDialogTest, BuilderWritesReadsAndKeepsItsStateForTheRun) {
 
         ui.fileAnswers.push_back((home / "no-folder" / "x.pg").string());
         again.writeFile();
-        EXPECT_EQ(ui.shown().back().text, "Unable to open file " + (home / "no-folder" / "x.pg").string() + ".");
+        EXPECT_EQ(ui.shown().back().text,
+                  "Unable to open file " + (home / "no-folder" / "x.pg").string() + ".");
     }
 }

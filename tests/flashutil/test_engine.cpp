@@ -15,12 +15,13 @@ using fakes::FakeFlashUnitKnobs;
 namespace {
 
 const std::string kEsc = "\x1b";
-const std::string kConnect = " " + kEsc + "B" + kEsc + "1" + kEsc + "1" + kEsc + "1" + kEsc + "1" + kEsc + "1";
+const std::string kConnect =
+    " " + kEsc + "B" + kEsc + "1" + kEsc + "1" + kEsc + "1" + kEsc + "1" + kEsc + "1";
 const std::string kHex = ":0400000001020304F2\r\n:02000004000AF0\r\n:00000001FF\r\n";
 const std::string kHexSent = ":0400000001020304F2\n:02000004000AF0\n:00000001FF\n";
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void make(FakeFlashUnitKnobs knobs = {}) { link = std::make_unique<MemoryUnitLink>(std::move(knobs)); }
     bool run(TransferJob job, DebugLog* log = nullptr) {
         if (!link) make();
@@ -41,7 +42,8 @@ protected:
     std::string wire() const { return link->model.receivedText(); }
     std::vector<std::string> messageTexts() const {
         std::vector<std::string> t;
-        for (const auto& m : view.messages) t.push_back(m.text);
+        for (const auto& m : view.messages)
+            t.push_back(m.text);
         return t;
     }
 
@@ -59,19 +61,20 @@ TEST_F(EngineTest, UserHexFileGoesOutByteForByteAndTheSpeedFollowsTheAnswerToF) 
         bool fastAllowed;
         bool fast;
     };
-    for (const Case& c : {Case{'f', true, true}, Case{'>', true, false}, Case{'\0', true, false},
-                          Case{'f', false, false}}) {
+    for (const Case& c :
+         {Case{'f', true, true}, Case{'>', true, false}, Case{'\0', true, false}, Case{'f', false, false}}) {
         FakeFlashUnitKnobs k;
         k.speedAnswer = c.answer;
         make(k);
         view.reset();
         auto job = userJob(file("app.hex", kHex));
         job.fastAllowed = c.fastAllowed;
-        SCOPED_TRACE(std::string("answer ") + (c.answer ? c.answer : '0') + (c.fastAllowed ? "" : " slow forced"));
+        SCOPED_TRACE(std::string("answer ") + (c.answer ? c.answer : '0') +
+                     (c.fastAllowed ? "" : " slow forced"));
         ASSERT_TRUE(run(job));
         std::string speedPart = c.fastAllowed ? (c.answer == 'f' ? "F" + kEsc : "F") : "";
-        std::string expected = kConnect + "R0Fz" + speedPart + "L" + kHexSent + kEsc + "!" + kEsc + kEsc + "M" +
-                               kEsc + " Q";
+        std::string expected =
+            kConnect + "R0Fz" + speedPart + "L" + kHexSent + kEsc + "!" + kEsc + kEsc + "M" + kEsc + " Q";
         EXPECT_EQ(wire(), expected);
         ASSERT_EQ(link->model.loads().size(), 1u);
         EXPECT_EQ(link->model.loads()[0], kHexSent);
@@ -83,7 +86,8 @@ TEST_F(EngineTest, UserHexFileGoesOutByteForByteAndTheSpeedFollowsTheAnswerToF) 
         auto firstFast = std::find_if(rec.begin(), rec.end(), [](auto& r) { return r.speed == 115200; });
         if (c.fast) {
             ASSERT_NE(firstFast, rec.end());
-            EXPECT_EQ(firstFast - rec.begin(), static_cast<long>(kConnect.size() + 5)) << "from the ESC after 'F'";
+            EXPECT_EQ(firstFast - rec.begin(), static_cast<long>(kConnect.size() + 5))
+                << "from the ESC after 'F'";
             EXPECT_TRUE(std::all_of(firstFast, rec.end(), [](auto& r) { return r.speed == 115200; }));
         } else {
             EXPECT_EQ(firstFast, rec.end());
@@ -136,8 +140,8 @@ TEST_F(EngineTest, PagedProjectsEraseThenWriteEachUsedPage) {
         std::string project = (c.legacy ? "Legacy\n" : "") + page0 + "\n\n" + page2 + "\n";
         ASSERT_TRUE(run(userJob(file("proj.PG", project))));
         const std::string letter = c.newUnit && !c.legacy ? "b" : "a";
-        const std::string pages = "P" + letter + "00E" + c.afterErase + "P" + letter + "02E" + c.afterErase + "P" +
-                                  letter + "00L" + kHexSent + kEsc + "!" + kEsc + "P" + letter + "02L" +
+        const std::string pages = "P" + letter + "00E" + c.afterErase + "P" + letter + "02E" + c.afterErase +
+                                  "P" + letter + "00L" + kHexSent + kEsc + "!" + kEsc + "P" + letter + "02L" +
                                   ":0100000055AA\n" + kEsc + "!" + kEsc;
         EXPECT_NE(wire().find(pages), std::string::npos) << wire();
         EXPECT_EQ(link->model.erasedPages(), (std::vector<int>{0, 2}));
@@ -171,10 +175,12 @@ TEST_F(EngineTest, OsAndTestLoadsSendTheAccessWordOnlyOnTheWire) {
         EXPECT_TRUE(run(job, &log));
         EXPECT_TRUE(link->model.accessOpened());
         const std::string load = mode == kModeOsFile ? "O" : "T";
-        EXPECT_EQ(wire(), kConnect + "zVortex-91-q\r" + load + kHexSent + kEsc + "!" + kEsc + "X" + kEsc + "Q");
+        EXPECT_EQ(wire(),
+                  kConnect + "zVortex-91-q\r" + load + kHexSent + kEsc + "!" + kEsc + "X" + kEsc + "Q");
         EXPECT_EQ(view.allShown().find("Vortex"), std::string::npos);
         EXPECT_EQ(testsupport::readFile(dir / "KDXDBG.TXT").find("Vortex"), std::string::npos);
-        EXPECT_TRUE(view.stepSeen(mode == kModeOsFile ? "Writing OS File to Flash" : "Writing Test File to Flash"));
+        EXPECT_TRUE(
+            view.stepSeen(mode == kModeOsFile ? "Writing OS File to Flash" : "Writing Test File to Flash"));
     }
 }
 
@@ -257,8 +263,9 @@ TEST_F(EngineTest, UnitSumDecidesTheLoad) {
         std::string message;
     };
     // 01+02+03+04 + 00+0A = 0x14
-    for (const Case& c : {Case{true, false, ""}, Case{false, false, "Checksum error.\rExpected 0x14, Got 0x15"},
-                          Case{true, true, "Checksum error.\rExpected 0x14, Got 0x?"}}) {
+    for (const Case& c :
+         {Case{true, false, ""}, Case{false, false, "Checksum error.\rExpected 0x14, Got 0x15"},
+          Case{true, true, "Checksum error.\rExpected 0x14, Got 0x?"}}) {
         FakeFlashUnitKnobs k;
         k.rightSum = c.rightSum;
         k.bareAck = c.bareAck;
@@ -279,8 +286,8 @@ TEST_F(EngineTest, CountRunningOutFailsOnlyWhereAnAnswerIsAwaited) {
         bool met;
     };
     for (const Case& c : {Case{" RDY. ", 80, false}, Case{"RDY. ", 80, false}, Case{"WRT..", 80, false},
-                          Case{"ACK", 80, false}, Case{"ACK ", 80, false}, Case{">", 80, true}, Case{">", 20, true},
-                          Case{">", 6, true}, Case{"OK", 80, true}}) {
+                          Case{"ACK", 80, false}, Case{"ACK ", 80, false}, Case{">", 80, true},
+                          Case{">", 20, true}, Case{">", 6, true}, Case{"OK", 80, true}}) {
         make();
         view.reset();
         link->inject(std::string(100, 'x'));
@@ -303,7 +310,8 @@ TEST_F(EngineTest, LongAndMalformedHexLinesGoWholeAndWarnOnce) {
     ASSERT_EQ(link->model.loads().size(), 1u);
     EXPECT_EQ(link->model.loads()[0], hex);
     std::size_t warnings = 0;
-    for (std::size_t at = 0; (at = view.commands.find("Warning:", at)) != std::string::npos; ++at) ++warnings;
+    for (std::size_t at = 0; (at = view.commands.find("Warning:", at)) != std::string::npos; ++at)
+        ++warnings;
     EXPECT_EQ(warnings, 1u);
     // The unit adds the good pairs inside each line, as ours does: the sums agree.
     EXPECT_TRUE(view.messages.empty());
@@ -316,9 +324,9 @@ TEST_F(EngineTest, EveryWaitEndsAtStopOrAtTheCommandLineSilence) {
         unsigned char quietFrom;
         int mode;
     };
-    const Case cases[] = {{"connect rounds", ' ', kModeUserFile},  {"permission", 'R', kModeUserFile},
+    const Case cases[] = {{"connect rounds", ' ', kModeUserFile}, {"permission", 'R', kModeUserFile},
                           {"identification", 'z', kModeUserFile}, {"load answer", 'L', kModeUserFile},
-                          {"unit's sum", ':', kModeUserFile},      {"flash write", '!', kModeUserFile},
+                          {"unit's sum", ':', kModeUserFile},     {"flash write", '!', kModeUserFile},
                           {"access word", 'W', kModeOsFile}};
     for (const auto& c : cases) {
         for (bool commandLine : {false, true}) {
@@ -356,7 +364,8 @@ TEST_F(EngineTest, RefusedWriteEndsTheTransfer) {
 
 TEST_F(EngineTest, MissingFileIsNamed) {
     EXPECT_FALSE(run(userJob((dir / "gone.hex").string())));
-    EXPECT_EQ(messageTexts(), std::vector<std::string>{"File " + (dir / "gone.hex").string() + " not found."});
+    EXPECT_EQ(messageTexts(),
+              std::vector<std::string>{"File " + (dir / "gone.hex").string() + " not found."});
     EXPECT_EQ(wire().substr(wire().size() - 2), " Q");
     EXPECT_EQ(wire().find('L'), std::string::npos) << "the unit is not left waiting for data";
 }

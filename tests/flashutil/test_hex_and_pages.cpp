@@ -51,13 +51,15 @@ TEST(HexChecksum, EachLineAddsItsDataBytesOnly) {
 TEST(HexChecksum, SumWrapsModulo65536) {
     HexChecksum sum;
     // 257 records of one 0xFF byte and a 0x01 make 65536: the sum then holds only what comes next.
-    for (int i = 0; i < 257; ++i) sum.addLine(record("FF"));
+    for (int i = 0; i < 257; ++i)
+        sum.addLine(record("FF"));
     sum.addLine(record("01"));
     EXPECT_EQ(sum.sum(), 0);
     sum.addLine(record("2345"));
     EXPECT_EQ(sum.sum(), 0x23 + 0x45);
     HexChecksum big;
-    for (int i = 0; i < 65536 / 0xFF; ++i) big.addLine(record("FF"));
+    for (int i = 0; i < 65536 / 0xFF; ++i)
+        big.addLine(record("FF"));
     big.addLine(record(std::string("00")));
     EXPECT_EQ(big.sum(), static_cast<std::uint16_t>((65536 / 0xFF) * 0xFF));
 }
@@ -84,10 +86,11 @@ TEST(LeadingHexNumber, ReadsTheUnitsSum) {
         std::string text;
         std::optional<std::uint16_t> value;
     };
-    const Case cases[] = {{"1A2B ", 0x1A2B},     {"  \r\n00ff ", 0xFF}, {"12345", 0x2345},
-                          {"", std::nullopt},    {"ACK ", 0xAC},        {"\r\nXYZ", std::nullopt},
+    const Case cases[] = {{"1A2B ", 0x1A2B},   {"  \r\n00ff ", 0xFF}, {"12345", 0x2345},
+                          {"", std::nullopt},  {"ACK ", 0xAC},        {"\r\nXYZ", std::nullopt},
                           {"ffff0001", 0x0001}};
-    for (const auto& c : cases) EXPECT_EQ(LeadingHexNumber(c.text), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(LeadingHexNumber(c.text), c.value) << c.text;
 }
 
 TEST(TransferLines, ReadAsTheUnitTakesThem) {
@@ -100,12 +103,16 @@ TEST(TransferLines, ReadAsTheUnitTakesThem) {
     const Case cases[] = {
         {"CR LF becomes LF", ":00\r\n:01\r\n", {":00\n", ":01\n"}},
         {"last line without end", "a\nb", {"a\n", "b"}},
-        {"0x1A ends the file", "a\n\x1A" "b\n", {"a\n"}},
+        {"0x1A ends the file",
+         "a\n\x1A"
+         "b\n",
+         {"a\n"}},
         {"lone CR stays", "a\rb\n", {"a\rb\n"}},
         {"long line stays whole", longLine + "\n", {longLine + "\n"}},
         {"empty file", "", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SplitTransferLines(c.bytes), c.lines) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitTransferLines(c.bytes), c.lines) << c.name;
 }
 
 TEST(PageProjectFile, ReadsLegacyFlagAndPageLines) {
@@ -117,13 +124,15 @@ TEST(PageProjectFile, ReadsLegacyFlagAndPageLines) {
         std::string page0;
     };
     std::string thirty;
-    for (int i = 0; i < 30; ++i) thirty += "/p/" + std::to_string(i) + ".hex\n";
+    for (int i = 0; i < 30; ++i)
+        thirty += "/p/" + std::to_string(i) + ".hex\n";
     const Case cases[] = {
         {"legacy, CR LF", "Legacy\r\n/a/c.hex\r\n\r\n/a/p2.hex\r\n", true, 3, "/a/c.hex"},
         {"only six letters count", "LegacyProject\n/x.hex\n", true, 1, "/x.hex"},
         {"not legacy starts at the first line", "/a/c.hex\n", false, 1, "/a/c.hex"},
         {"thirty lines, 28 pages", thirty, false, 28, "/p/0.hex"},
-        {"long path whole", "/" + std::string(300, 'd') + ".hex\n", false, 1, "/" + std::string(300, 'd') + ".hex"},
+        {"long path whole", "/" + std::string(300, 'd') + ".hex\n", false, 1,
+         "/" + std::string(300, 'd') + ".hex"},
     };
     for (const auto& c : cases) {
         auto p = ParsePageProject(c.text);
@@ -143,7 +152,8 @@ TEST(PageProjectFile, PlanSkipsEmptyPagesAndRefusesRelativePaths) {
     ASSERT_TRUE(rel.relativePage);
     EXPECT_EQ(*rel.relativePage, 2);
     EXPECT_TRUE(rel.pages.empty());
-    EXPECT_EQ(*PlanPages(ParsePageProject("C:\\old\\c.hex\n")).relativePage, 0) << "a drive path is not absolute here";
+    EXPECT_EQ(*PlanPages(ParsePageProject("C:\\old\\c.hex\n")).relativePage, 0)
+        << "a drive path is not absolute here";
 }
 
 TEST(PageProjectFile, BuilderTextKeepsPagesInPlace) {
@@ -165,6 +175,8 @@ TEST(PageProjectFile, BuilderTextKeepsPagesInPlace) {
 }
 
 TEST(PageProjectFile, ExtensionInAnyCase) {
-    for (const char* p : {"/a/x.pg", "/a/x.PG", "x.Pg"}) EXPECT_TRUE(IsPageProjectPath(p)) << p;
-    for (const char* p : {"/a/x.hex", "pg", "/a/xpg", "/a/x.pgx"}) EXPECT_FALSE(IsPageProjectPath(p)) << p;
+    for (const char* p : {"/a/x.pg", "/a/x.PG", "x.Pg"})
+        EXPECT_TRUE(IsPageProjectPath(p)) << p;
+    for (const char* p : {"/a/x.hex", "pg", "/a/xpg", "/a/x.pgx"})
+        EXPECT_FALSE(IsPageProjectPath(p)) << p;
 }

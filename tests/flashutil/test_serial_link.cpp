@@ -113,11 +113,13 @@ TEST(SerialLink, FiveThousandUnreadBytesLeaveTheLast4096) {
     SerialUnitLink link(view, stop);
     ASSERT_EQ(link.openPort(unit.slavePath(), false), SerialUnitLink::OpenResult::Open);
     std::string bytes;
-    for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<char>('A' + i % 26 + (i / 2600)));
+    for (int i = 0; i < 5000; ++i)
+        bytes.push_back(static_cast<char>('A' + i % 26 + (i / 2600)));
     unit.inject(bytes);
     ASSERT_TRUE(waitFor([&] { return view.responses.size() == 5000; }));
     std::string got;
-    while (auto b = link.ring().get()) got.push_back(static_cast<char>(*b));
+    while (auto b = link.ring().get())
+        got.push_back(static_cast<char>(*b));
     ASSERT_EQ(got.size(), 4096u);
     EXPECT_TRUE(got == bytes.substr(5000 - 4096)) << "the oldest bytes are the ones lost";
     link.closePort();
@@ -131,7 +133,8 @@ TEST(SerialLink, Rs485WriteWaitingForEchoesEndsAtStopWithoutWriting) {
     std::atomic<bool> stop{false};
     SerialUnitLink link(view, stop);
     ASSERT_EQ(link.openPort(unit.slavePath(), true), SerialUnitLink::OpenResult::Open);
-    for (int i = 0; i < 129; ++i) ASSERT_EQ(link.writeByte('a'), WriteResult::Written) << i;
+    for (int i = 0; i < 129; ++i)
+        ASSERT_EQ(link.writeByte('a'), WriteResult::Written) << i;
     auto blocked = std::async(std::launch::async, [&] { return link.writeByte('b'); });
     EXPECT_EQ(blocked.wait_for(200ms), std::future_status::timeout);
     stop = true;
@@ -139,7 +142,8 @@ TEST(SerialLink, Rs485WriteWaitingForEchoesEndsAtStopWithoutWriting) {
     EXPECT_EQ(blocked.get(), WriteResult::Stopped);
     EXPECT_TRUE(waitFor([&] { return unit.withModel([](auto& m) { return m.received().size() == 129; }); }));
     std::this_thread::sleep_for(50ms);
-    unit.withModel([](fakes::FakeFlashUnitModel& m) { EXPECT_EQ(m.receivedText().find('b'), std::string::npos); });
+    unit.withModel(
+        [](fakes::FakeFlashUnitModel& m) { EXPECT_EQ(m.receivedText().find('b'), std::string::npos); });
     link.closePort();
 }
 
@@ -164,9 +168,24 @@ TEST(DebugLogFile, SentBytesAreShownForReadingAndLinesEndInCrLf) {
     testsupport::TempDir dir;
     {
         DebugLog log((dir / "KDXDBG.TXT").string());
-        for (char c : std::string("\x1b" "B\r")) log.logSent(static_cast<unsigned char>(c));
+        for (char c : std::string("\x1b"
+                                  "B\r"))
+            log.logSent(static_cast<unsigned char>(c));
         log.logReceived(27);
         log.logReceived('\n');
     }
     EXPECT_EQ(testsupport::readFile(dir / "KDXDBG.TXT"), "~B\r\n\x1b\r\n");
+}
+
+TEST(SerialLink, WriteToAVanishedLineFailsInsteadOfWaiting) {
+    auto unit = std::make_unique<FakeFlashUnit>();
+    RecordingView view;
+    std::atomic<bool> stop{false};
+    SerialUnitLink link(view, stop);
+    ASSERT_EQ(link.openPort(unit->slavePath(), false), SerialUnitLink::OpenResult::Open);
+    unit.reset(); // the adapter is pulled: the other end of the line is gone
+    auto result = std::async(std::launch::async, [&] { return link.writeByte('x'); });
+    ASSERT_EQ(result.wait_for(3s), std::future_status::ready);
+    EXPECT_EQ(result.get(), WriteResult::Failed);
+    link.closePort();
 }

@@ -36,9 +36,11 @@ RunResult runLadrin(const std::vector<std::string>& args, const std::string& hom
     std::vector<std::string> argv = {std::string(BREVIK_BIN_DIR) + "/Ladrin"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv, cenv;
-    for (auto& a : argv) cargv.push_back(a.data());
+    for (auto& a : argv)
+        cargv.push_back(a.data());
     cargv.push_back(nullptr);
-    for (auto& e : env) cenv.push_back(e.data());
+    for (auto& e : env)
+        cenv.push_back(e.data());
     cenv.push_back(nullptr);
     const std::string errFile = home + "/stderr.txt";
     posix_spawn_file_actions_t actions;
@@ -90,10 +92,23 @@ TEST(UnattendedRun, EndsWithTheOutcomeAsExitCodeAndTheReasonOnStandardError) {
     using At = FakeFlashUnitKnobs::At;
     const std::vector<Case> cases = {
         {"RS-232 done", {}, Case::File::Hex, Case::Port::Unit, false, 0, ""},
-        {"RS-485 done", knobs([](auto& k) { k.echo = true; }), Case::File::Hex, Case::Port::Unit, true, 0, ""},
+        {"RS-485 done", knobs([](auto& k) { k.echo = true; }), Case::File::Hex, Case::Port::Unit, true, 0,
+         ""},
         {"port named COM7:", {}, Case::File::Hex, Case::Port::ComName, false, 0, ""},
-        {"missing port", {}, Case::File::Hex, Case::Port::Missing, false, 1, "Ladrin: Specified port NOT found!"},
-        {"not a tty", {}, Case::File::Hex, Case::Port::PlainFile, false, 1, "Ladrin: Unable to configure port"},
+        {"missing port",
+         {},
+         Case::File::Hex,
+         Case::Port::Missing,
+         false,
+         1,
+         "Ladrin: Specified port NOT found!"},
+        {"not a tty",
+         {},
+         Case::File::Hex,
+         Case::Port::PlainFile,
+         false,
+         1,
+         "Ladrin: Unable to configure port"},
         {"missing file", {}, Case::File::Missing, Case::Port::Unit, false, 1, "missing.hex not found."},
         {"permission refused", knobs([](auto& k) { k.permission = "70"; }), Case::File::Hex, Case::Port::Unit,
          false, 1, "Ladrin: Flash write disabled."},
@@ -103,8 +118,19 @@ TEST(UnattendedRun, EndsWithTheOutcomeAsExitCodeAndTheReasonOnStandardError) {
          Case::Port::Unit, false, 1, "Ladrin: ABORT detected or\nimproper ASCII in line header."},
         {"silent unit", knobs([](auto& k) { k.silent = true; }), Case::File::Hex, Case::Port::Unit, false, 1,
          "Ladrin: No reply from unit."},
-        {"RS-485 without echo", {}, Case::File::Hex, Case::Port::Unit, true, 1, "Ladrin: No reply from unit."},
-        {"relative page path", {}, Case::File::RelativePage, Case::Port::Unit, false, 1,
+        {"RS-485 without echo",
+         {},
+         Case::File::Hex,
+         Case::Port::Unit,
+         true,
+         1,
+         "Ladrin: No reply from unit."},
+        {"relative page path",
+         {},
+         Case::File::RelativePage,
+         Case::Port::Unit,
+         false,
+         1,
          "ERROR!: Page 2 file specification needs a full path!"},
     };
     testsupport::TempDir shared;
@@ -142,7 +168,8 @@ TEST(UnattendedRun, EndsWithTheOutcomeAsExitCodeAndTheReasonOnStandardError) {
         if (c.port == Case::Port::ComName) port = "COM7:";
         std::vector<std::string> args = {"/p", port, "/f", file};
         if (c.rs485) args.push_back("/n+");
-        r.result = std::async(std::launch::async, [args, home = r.home->str()] { return runLadrin(args, home); });
+        r.result =
+            std::async(std::launch::async, [args, home = r.home->str()] { return runLadrin(args, home); });
         runs.push_back(std::move(r));
     }
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -162,6 +189,7 @@ TEST(UnattendedRun, EndsWithTheOutcomeAsExitCodeAndTheReasonOnStandardError) {
         EXPECT_EQ(testsupport::readFile(runs[i].home->str() + "/LADRIN/settings.ini"), runs[i].settingsBefore)
             << "a command-line run writes no setting";
         if (c.file == Case::File::RelativePage)
-            runs[i].unit->withModel([](fakes::FakeFlashUnitModel& m) { EXPECT_TRUE(m.erasedPages().empty()); });
+            runs[i].unit->withModel(
+                [](fakes::FakeFlashUnitModel& m) { EXPECT_TRUE(m.erasedPages().empty()); });
     }
 }

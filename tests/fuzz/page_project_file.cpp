@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto project = ladrin::ParsePageProject(bytes);
     FUZZ_CHECK(project.pages.size() <= static_cast<std::size_t>(ladrin::kPageCount));
-    for (const auto& page : project.pages) FUZZ_CHECK(page.find('\n') == std::string::npos);
+    for (const auto& page : project.pages)
+        FUZZ_CHECK(page.find('\n') == std::string::npos);
     const auto plan = ladrin::PlanPages(project);
     if (plan.relativePage) {
         FUZZ_CHECK(plan.pages.empty());
