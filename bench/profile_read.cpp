@@ -19,6 +19,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <new>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -180,6 +181,18 @@ void PlainReadOfLanguageFile(benchmark::State& state) {
     }
 }
 BENCHMARK(PlainReadOfLanguageFile)->Unit(benchmark::kMicrosecond);
+
+// The same bytes through a C++ stream, as the engine read files before it kept an index.
+void StreamReadOfLanguageFile(benchmark::State& state) {
+    const std::string file = languageFile();
+    for (auto _ : state) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        benchmark::DoNotOptimize(ss.str());
+    }
+}
+BENCHMARK(StreamReadOfLanguageFile)->Unit(benchmark::kMicrosecond);
 
 void FirstTextOfLanguageFile(benchmark::State& state) {
     const std::string file = languageFile();

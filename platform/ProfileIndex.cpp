@@ -66,6 +66,7 @@ ProfileIndex::ProfileIndex(std::string bytes) : bytes_(std::move(bytes)) {
     // Blanks (line ends included) are passed over byte by byte: blank lines and the blanks
     // that start a line change nothing, and a file of millions of empty lines stays cheap.
     bool taking = false;
+    std::vector<std::uint32_t> keyHashes; // hashed while the line is at hand, for the key table
     const std::string_view all(bytes_);
     std::size_t pos = 0;
     while (pos < all.size()) {
@@ -86,10 +87,11 @@ ProfileIndex::ProfileIndex(std::string bytes) : bytes_(std::move(bytes)) {
             addSectionSlot(static_cast<std::uint32_t>(sections_.size() - 1));
         } else if (l.kind == LineView::Entry && taking) {
             entries_.push_back({spanOf(l.nameBegin, l.nameEnd), spanOf(l.valueBegin, l.valueEnd)});
+            keyHashes.push_back(hashNoCase(all.substr(l.nameBegin, l.nameEnd - l.nameBegin)));
             ++sections_.back().entryCount;
         }
     }
-    buildEntryTable();
+    buildEntryTable(keyHashes);
     sections_.shrink_to_fit();
     entries_.shrink_to_fit();
 }
@@ -131,13 +133,13 @@ std::uint32_t ProfileIndex::findEntry(std::uint32_t section, std::string_view ke
 // Fills the key table in file order. A key that stands twice in its section needs no care:
 // linear probing puts a later copy after the first one on the way of every lookup, so the
 // first line always answers.
-void ProfileIndex::buildEntryTable() {
+void ProfileIndex::buildEntryTable(const std::vector<std::uint32_t>& keyHashes) {
     entrySlots_.assign(tableSizeFor(entries_.size()), 0);
     const std::size_t mask = entrySlots_.size() - 1;
     for (std::uint32_t s = 0; s < sections_.size(); ++s) {
         const Section& section = sections_[s];
         for (std::uint32_t e = section.firstEntry; e < section.firstEntry + section.entryCount; ++e) {
-            std::size_t at = entryHash(hashNoCase(text(entries_[e].name)), s) & mask;
+            std::size_t at = entryHash(keyHashes[e], s) & mask;
             while (entrySlots_[at] != 0)
                 at = (at + 1) & mask;
             entrySlots_[at] = e + 1;

@@ -51,7 +51,7 @@ class ProfileIndex {
 
     std::uint32_t findSection(std::string_view name) const;
     void addSectionSlot(std::uint32_t index);
-    void buildEntryTable();
+    void buildEntryTable(const std::vector<std::uint32_t>& keyHashes);
     std::uint32_t findEntry(std::uint32_t section, std::string_view key, std::uint32_t hash) const;
 
     std::string bytes_;
