@@ -153,20 +153,6 @@ TEST(StartUp, LibraryThatDoesNotAnswerShowsAnEmptyVersion) {
         << about.line2;
 }
 
-// Whether the shared placement helpers give back the geometry they stored (a window of its own).
-bool placementHelpersRoundTrip() {
-    QWidget probe;
-    probe.setObjectName("PlacementProbe");
-    probe.setGeometry(200, 150, 640, 480);
-    probe.show();
-    const QRect stored = probe.geometry();
-    Displays::SaveFormPlacement(&probe, "PlacementProbe");
-    QWidget restored;
-    restored.show();
-    Displays::LoadFormPlacement(&restored, "PlacementProbe", false);
-    return restored.geometry() == stored;
-}
-
 TEST(StartUp, MainWindowPlacementIsRestoredAtTheNextStart) {
     Machine machine;
     auto window = machine.Start();
@@ -174,8 +160,6 @@ TEST(StartUp, MainWindowPlacementIsRestoredAtTheNextStart) {
     // First start: the frame at 1000 / 1000 twips, 6500 x 6500 twips.
     EXPECT_EQ(window->pos(), QPoint(66, 66));
     EXPECT_EQ(window->size(), QSize(433, 433));
-    if (!placementHelpersRoundTrip())
-        GTEST_SKIP() << "the shared window placement helpers do not yet restore what they store";
     window->setGeometry(200, 150, 640, 480);
     const QRect placed = window->geometry();
     Machine::Close(window);
