@@ -3,6 +3,7 @@
 #include "LinkTestSupport.h"
 
 #include "app/core/AllTexts.h"
+#include "fakes/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,19 @@ TEST_F(SerialLink, CommandTextOnALineThatHungUpFailsWith1800) {
     ASSERT_EQ(fx.ui().remarks.size(), 1u);
     EXPECT_NE(fx.ui().remarks[0].line2.find("closed by the other end"), std::string::npos);
     EXPECT_FALSE(ErrorMng::IsFailurePending());
+}
+
+TEST_F(SerialLink, CommandTextTheLineStopsTakingFailsWith1802AndShowsTheText) {
+    // A line nobody reads: once its queue is full, the write stalls past its five-second bound.
+    testsupport::PseudoTerminal deaf;
+    settingsio::WriteText(CommSerial::kDeviceSection, "COM5", deaf.slavePath());
+    ASSERT_TRUE(fx.open());
+    const std::string text = Command("GV") + std::string(1 << 20, 'x');
+    EXPECT_FALSE(CommAllDevices2004::SendString(text));
+    EXPECT_EQ(CommAllDevices2004::LastCommError, CommAllDevices2004::kShortWrite);
+    ASSERT_EQ(fx.ui().remarks.size(), 1u);
+    EXPECT_EQ(fx.ui().remarks[0].line1, AllTexts::GetText(1802));
+    EXPECT_EQ(fx.ui().remarks[0].line2, text);
 }
 
 } // namespace
