@@ -97,6 +97,11 @@ class RecordingView : public ladrin::TransferView {
         std::lock_guard g(mutex_);
         messages.push_back({caption, text});
     }
+    // What the receive thread showed so far (it may still be writing).
+    std::string responseText() {
+        std::lock_guard g(mutex_);
+        return responses;
+    }
     void reset() {
         std::lock_guard g(mutex_);
         steps.clear();

@@ -116,7 +116,7 @@ TEST(SerialLink, FiveThousandUnreadBytesLeaveTheLast4096) {
     for (int i = 0; i < 5000; ++i)
         bytes.push_back(static_cast<char>('A' + i % 26 + (i / 2600)));
     unit.inject(bytes);
-    ASSERT_TRUE(waitFor([&] { return view.responses.size() == 5000; }));
+    ASSERT_TRUE(waitFor([&] { return view.responseText().size() == 5000; }));
     std::string got;
     while (auto b = link.ring().get())
         got.push_back(static_cast<char>(*b));
@@ -160,7 +160,7 @@ TEST(SerialLink, Rs485EchoIsDroppedAndTheReplyAfterItKept) {
     ASSERT_TRUE(b);
     EXPECT_EQ(*b, '>');
     EXPECT_EQ(link.outstandingEchoes(), 0);
-    EXPECT_EQ(view.responses, ">");
+    EXPECT_TRUE(waitFor([&] { return view.responseText() == ">"; })) << view.responseText();
     link.closePort();
 }
 
