@@ -12,11 +12,12 @@ namespace emu = vazi::emu;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string format = fuzzsupport::writeScratchFile("TVL.TMP", data, size);
     const std::string bitmap = fuzzsupport::scratch().file("TVL.TMP.Bmp");
+    std::error_code ec;
+    std::filesystem::remove(bitmap, ec); // what an earlier input left
     std::array<std::int16_t, 6> o{};
     const emu::PreviewOutputs out{&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]};
     const std::int32_t result = emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 1, out);
     FUZZ_CHECK(result == 1000 || result == 1052 || result == 1060 || result == 1062 || result == 1063);
-    std::error_code ec;
     FUZZ_CHECK((result == 1000) == std::filesystem::exists(bitmap, ec));
     if (result == 1000) {
         FUZZ_CHECK(o[0] == 1280 && o[1] == 2000);
