@@ -25,7 +25,7 @@ inline std::string FormatReply(const std::string& name) {
            name + "\r\n\x1B" + "0T1,hello\r\nOK\n";
 }
 inline std::string GraphicData() {
-    return std::string("\x01\x02OK\n\xFF\x00\x7F tail", 15);
+    return std::string("\x01\x02OK\n\xFF\x00\x7F tail\0", 15);
 }
 inline std::string GraphicReply(const std::string& name) {
     return fakeprinter::GraphicUploadReply(name, GraphicData());
