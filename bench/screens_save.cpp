@@ -1,0 +1,204 @@
+// Saving a printer image of 200 graphics (about 5 MB) from a fake printer on 127.0.0.1: the
+// uploads through the printer link and the image writer (request, reply collected by the link
+// layer's completion rule, object file written), against a plain socket copy of the same bytes
+// (the same requests on a plain socket, each reply read to its known length) in the same run.
+// The ratio is printed at the end.
+#include "app/core/MainLink.h"
+#include "app/core/ScriptedUi.h"
+#include "app/core/Software.h"
+#include "app/link/ClassComm.h"
+#include "app/link/ClassTVLCommandCommon.h"
+#include "app/link/CommAllDevices2004.h"
+#include "app/link/TcpSocketControl.h"
+#include "app/objects/PrinterImageWriter.h"
+#include "app/objects/SavedObject.h"
+#include "app/settings/CSettings.h"
+#include "fakes/FakePrinter.h"
+#include "fakes/PrinterReplies.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using fakeprinter::Answer;
+using fakeprinter::Command;
+using fakeprinter::FakePrinter;
+
+namespace {
+
+constexpr int kObjects = 200;
+constexpr std::size_t kDataBytes = 25000;
+
+std::string NameOf(int n) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "G%03d", n);
+    return buffer;
+}
+
+struct Printer {
+    std::vector<std::string> requests;
+    std::vector<std::string> replies;
+    std::size_t totalBytes = 0;
+
+    Printer() {
+        std::mt19937 random(7);
+        for (int n = 0; n < kObjects; ++n) {
+            std::string data(kDataBytes, '\0');
+            for (char& c : data)
+                c = static_cast<char>(random());
+            requests.push_back(Command("ZV" + NameOf(n)));
+            replies.push_back(fakeprinter::GraphicUploadReply(NameOf(n), data));
+            totalBytes += replies.back().size();
+        }
+    }
+    void Script(FakePrinter& fake) const {
+        for (int n = 0; n < kObjects; ++n)
+            fake.On(requests[static_cast<std::size_t>(n)], Answer::Bytes(replies[static_cast<std::size_t>(n)]));
+    }
+};
+
+struct Setup {
+    fs::path folder;
+    Printer printer;
+    FakePrinter linkFake{FakePrinter::Line::Tcp};
+    FakePrinter plainFake{FakePrinter::Line::Tcp};
+    std::unique_ptr<TcpSocketControl> control;
+    CSettings settings;
+    ClassComm link;
+    ClassTVLCommandCommon list;
+
+    Setup() {
+        std::string pattern = (fs::temp_directory_path() / "brevik-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        folder = pattern;
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        Software::SetApplicationTitle("BrevikBenchScreens");
+        Software::SetAppPath(fs::canonical(fs::path(platform::executableFolder()) / "../bin").string());
+        SetUi(std::make_unique<ScriptedUi>());
+        settings.Initialize_Allocation();
+        settings.DefaultValues();
+        settings.TheCommGeneral->iTimeOutInSeconds = 5;
+        settings.TheDirectories->FromThePrinter = (folder / "store").string();
+        control = MainLink::CreateSocketControl();
+        MainLink::PrepareComm(*settings.TheCommGeneral, control.get());
+        printer.Script(linkFake);
+        printer.Script(plainFake);
+        link.SetDefaultValues();
+        link.GlobTypeCommunication = ClassComm::kTypeTcpIp;
+        link.cCommTcpIpPort.SetValues(linkFake.tcpPort(), "127.0.0.1");
+        for (int n = 0; n < kObjects; ++n)
+            list.cVarNames.Add("6", NameOf(n));
+        SavedObject::SetTreeKeyPrefix("bench");
+    }
+    ~Setup() {
+        CommAllDevices2004::CloseComm();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+Setup& TheSetup() {
+    static Setup setup;
+    return setup;
+}
+
+void PlainSocketCopy(benchmark::State& state) {
+    Setup& s = TheSetup();
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(s.plainFake.tcpPort());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    std::vector<char> buffer(65536);
+    for (auto _ : state) {
+        for (std::size_t n = 0; n < s.printer.requests.size(); ++n) {
+            const std::string& request = s.printer.requests[n];
+            if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+                state.SkipWithError("send failed");
+                break;
+            }
+            std::string reply;
+            while (reply.size() < s.printer.replies[n].size()) {
+                const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
+                if (got <= 0) break;
+                reply.append(buffer.data(), static_cast<std::size_t>(got));
+            }
+            std::FILE* out = std::fopen((s.folder / "plain.bin").c_str(), "wb");
+            if (out) {
+                std::fwrite(reply.data(), 1, reply.size(), out);
+                std::fclose(out);
+            }
+        }
+    }
+    ::close(fd);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.printer.totalBytes));
+}
+BENCHMARK(PlainSocketCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void SaveImageOverLink(benchmark::State& state) {
+    Setup& s = TheSetup();
+    if (CommAllDevices2004::OpenComm(s.link, s.settings.TheCommGeneral.get(), nullptr, nullptr, 0) != -1) {
+        state.SkipWithError("link did not open");
+        return;
+    }
+    PrinterImageWriter writer(s.settings);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string image;
+        if (!writer.SaveOnHDWithEscZ9("group", image, "")) state.SkipWithError("no image folder");
+        state.ResumeTiming();
+        if (!writer.SaveDetailsOnHDWithEscZH(image, s.list, "")) state.SkipWithError("an upload failed");
+    }
+    CommAllDevices2004::CloseComm();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.printer.totalBytes));
+}
+BENCHMARK(SaveImageOverLink)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double plain = 0;
+    double saved = 0;
+    for (const auto& [name, time] : reporter.times) {
+        if (name.rfind("PlainSocketCopy", 0) == 0) plain = time;
+        if (name.rfind("SaveImageOverLink", 0) == 0) saved = time;
+    }
+    if (plain > 0) std::printf("image save / plain socket copy: %.1f\n", saved / plain);
+    benchmark::Shutdown();
+    return 0;
+}
