@@ -25,13 +25,15 @@ inline std::string FormatReply(const std::string& name) {
            name + "\r\n\x1B" + "0T1,hello\r\nOK\n";
 }
 inline std::string GraphicData() {
-    return std::string("\x01\x02OK\n\xFF\x00\x7F tail\0", 15);
+    static const char data[] = "\x01\x02OK\n\xFF\x00\x7F tail";
+    return std::string(data, sizeof data - 1);
 }
 inline std::string GraphicReply(const std::string& name) {
     return fakeprinter::GraphicUploadReply(name, GraphicData());
 }
 inline std::string FontReply(const std::string& name) {
-    return fakeprinter::FontUploadReply(name, 12, std::string("glyphsOK\n\x00more", 15));
+    static const char data[] = "glyphsOK\n\x00more";
+    return fakeprinter::FontUploadReply(name, 12, std::string(data, sizeof data - 1));
 }
 inline const std::string kSystemVariables = "\x1B"
                                             "0XSYSSPEED 150\n\x1B"
