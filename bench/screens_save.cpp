@@ -69,7 +69,8 @@ struct Printer {
     }
     void Script(FakePrinter& fake) const {
         for (int n = 0; n < kObjects; ++n)
-            fake.On(requests[static_cast<std::size_t>(n)], Answer::Bytes(replies[static_cast<std::size_t>(n)]));
+            fake.On(requests[static_cast<std::size_t>(n)],
+                    Answer::Bytes(replies[static_cast<std::size_t>(n)]));
     }
 };
 
@@ -133,7 +134,8 @@ void PlainSocketCopy(benchmark::State& state) {
     for (auto _ : state) {
         for (std::size_t n = 0; n < s.printer.requests.size(); ++n) {
             const std::string& request = s.printer.requests[n];
-            if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+            if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) !=
+                static_cast<ssize_t>(request.size())) {
                 state.SkipWithError("send failed");
                 break;
             }

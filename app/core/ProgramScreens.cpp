@@ -6,6 +6,10 @@
 
 void InstallProgramScreens() {
     ScreenMakers& makers = Screens();
-    makers.printerList = [](frmMain& main) { return std::make_unique<FormAllNetwork>(main.GlobalSettings, &main); };
-    makers.printerWindow = [](frmMain& main) { return std::make_unique<FormOnePrinter>(main.GlobalSettings, &main); };
+    makers.printerList = [](frmMain& main) {
+        return std::make_unique<FormAllNetwork>(main.GlobalSettings, &main);
+    };
+    makers.printerWindow = [](frmMain& main) {
+        return std::make_unique<FormOnePrinter>(main.GlobalSettings, &main);
+    };
 }

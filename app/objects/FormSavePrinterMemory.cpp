@@ -99,13 +99,16 @@ FormSavePrinterMemory::FormSavePrinterMemory(QWidget* parent) : QDialog(parent) 
     TextDirectory->setAccessibleName(FrameDirectory->title());
 }
 
-void FormSavePrinterMemory::InitialiseDialog(int16_t printerNumber, CSettings& settings, const std::string& job) {
+void FormSavePrinterMemory::InitialiseDialog(int16_t printerNumber, CSettings& settings,
+                                             const std::string& job) {
     DisplayConfirmed = false;
     LocalSettings = &settings;
     try {
         const CPrinterNetwork& printer = settings.ThePrinterNetwork.Item(printerNumber);
-        SavedDataName->setText(AllTexts::ToDisplay(printer.stPrinterName + "-" + TimeModule::GetNowLongText()));
-        TextPrinterName->setText(AllTexts::ToDisplay(SavedObject::PrinterDisplayName(printerNumber, settings)));
+        SavedDataName->setText(
+            AllTexts::ToDisplay(printer.stPrinterName + "-" + TimeModule::GetNowLongText()));
+        TextPrinterName->setText(
+            AllTexts::ToDisplay(SavedObject::PrinterDisplayName(printerNumber, settings)));
     } catch (const std::exception&) {
         // No such printer: the fields stay empty.
     }
@@ -137,8 +140,8 @@ FormSavePrinterMemory::ModalRunner FormSavePrinterMemory::SetModalRunner(ModalRu
 }
 
 void FormSavePrinterMemory::CommandBrowse_Click() {
-    const std::string chosen = FileManagement::BrowseForDirectory(this, AllTexts::GetText(2150),
-                                                                  AllTexts::FromDisplay(TextDirectory->text()));
+    const std::string chosen = FileManagement::BrowseForDirectory(
+        this, AllTexts::GetText(2150), AllTexts::FromDisplay(TextDirectory->text()));
     if (chosen.empty()) return;
     TextDirectory->setText(AllTexts::ToDisplay(chosen));
     if (!LocalSettings) return;

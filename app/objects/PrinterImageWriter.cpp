@@ -76,14 +76,16 @@ bool PrinterImageWriter::SaveOnHDWithEscZ9(const std::string& pDataZ9, std::stri
             return false;
         }
         const auto entry = memory.FileDataIni_Add_NewDir(
-            SavedObject::kRootSection, SavedObject::JoinWithComma(SavedObject::TreeKeyPrefix(), name), pstDirToSave);
+            SavedObject::kRootSection, SavedObject::JoinWithComma(SavedObject::TreeKeyPrefix(), name),
+            pstDirToSave);
         if (entry != ClassPrinterMemory::IndexWrite::Written) {
             std::error_code ec;
             std::filesystem::remove(folder, ec); // only while it is still empty
             if (entry == ClassPrinterMemory::IndexWrite::IndexFull)
                 ErrorMng::ShowRemarkMessage(AllTexts::GetText(300), AllTexts::GetText(2620));
             else
-                ErrorMng::ShowRemarkMessage(AllTexts::GetText(407), FileManagement::BuildFullFileName(store, "data.ini"));
+                ErrorMng::ShowRemarkMessage(AllTexts::GetText(407),
+                                            FileManagement::BuildFullFileName(store, "data.ini"));
             return false;
         }
         pstDirDataName = name;
@@ -139,7 +141,8 @@ bool PrinterImageWriter::SaveDetailsOnHDWithEscZH(const std::string& pstDirDataN
             Upload upload;
             if (!UploadFor(item.Value, name, upload) || upload.request.empty()) continue;
             std::string fileName = name;
-            const std::string path = SavedObject::MakeObjectFullFileName(imageFolder, fileName, upload.extension);
+            const std::string path =
+                SavedObject::MakeObjectFullFileName(imageFolder, fileName, upload.extension);
             // Names that differ only in letter case share one file: the first keeps it.
             std::error_code ec;
             if (std::filesystem::exists(path, ec)) {

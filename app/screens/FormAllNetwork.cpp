@@ -100,11 +100,13 @@ FormAllNetwork::FormAllNetwork(CSettings& settings, frmMain* main, QWidget* pare
     ListNetworkPrinters = new QListWidget(this);
     ListNetworkPrinters->setObjectName("ListNetworkPrinters");
     ListNetworkPrinters->viewport()->installEventFilter(this);
-    connect(ListNetworkPrinters, &QListWidget::itemDoubleClicked, this, [this] { ListNetworkPrinters_DblClick(); });
+    connect(ListNetworkPrinters, &QListWidget::itemDoubleClicked, this,
+            [this] { ListNetworkPrinters_DblClick(); });
     MenuRightClick = new QMenu(this);
     MenuRightClick->setObjectName("MenuRightClick");
     connect(MenuRightClick, &QMenu::triggered, this, [this](QAction* action) {
-        if (action->data().isValid()) MenuRightClickSymbol_Click(static_cast<MenuAction>(action->data().toInt()));
+        if (action->data().isValid())
+            MenuRightClickSymbol_Click(static_cast<MenuAction>(action->data().toInt()));
     });
     connect(&PrinterConversation::Notifier(), &PrinterConversationNotifier::busyChanged, this,
             [this](bool busy) { OnConversationChanged(busy); });
@@ -165,7 +167,8 @@ void FormAllNetwork::FillPrinters() {
         try {
             const auto number = static_cast<int16_t>(n);
             const CPrinterNetwork& printer = settings_.ThePrinterNetwork.Item(n);
-            ListNetworkPrinters->addItem(AllTexts::ToDisplay(SavedObject::MakePrinterEntry(printer.stPrinterName, number)));
+            ListNetworkPrinters->addItem(
+                AllTexts::ToDisplay(SavedObject::MakePrinterEntry(printer.stPrinterName, number)));
             height += kLineHeight;
             frame->resize(frame->width(), Displays::FromTwips(height));
             if (printer.bDisplayed) SaveDisplayPrinterData(number, "Display");
@@ -236,7 +239,8 @@ void FormAllNetwork::SendSimpleCommandAndDisplay(int16_t printerNumber, MenuActi
             link = &settings_.ThePrinterNetwork.Item(printerNumber).TheComm;
         } catch (const std::exception&) {
         }
-        if (!link || CommAllDevices2004::OpenComm(*link, settings_.TheCommGeneral.get(), main, nullptr, 0) != -1) {
+        if (!link ||
+            CommAllDevices2004::OpenComm(*link, settings_.TheCommGeneral.get(), main, nullptr, 0) != -1) {
             if (link) CommAllDevices2004::CloseComm();
             if (main) main->unsetCursor();
             Displays::SetStatusPanelText("OFF", "$", bar);
@@ -275,8 +279,7 @@ void FormAllNetwork::SendSimpleCommandAndDisplay(int16_t printerNumber, MenuActi
         } catch (const std::exception&) {
         }
         if (command.empty() || !displayed) return;
-        if (self)
-            self->WaitAndRefresh(wait, printerNumber);
+        if (self) self->WaitAndRefresh(wait, printerNumber);
     });
     if (main) main->unsetCursor();
     Displays::SetStatusPanelText("OFF", "$", bar);
@@ -301,7 +304,9 @@ void FormAllNetwork::AddMenuEntry(MenuAction action) {
 
 QMenu* FormAllNetwork::BuildPrinterMenu() {
     MenuRightClick->clear();
-    auto allowed = [this](const char* right) { return AllObjects::IsAllowedForCurrentLevel(right, settings_); };
+    auto allowed = [this](const char* right) {
+        return AllObjects::IsAllowedForCurrentLevel(right, settings_);
+    };
     AddMenuEntry(MenuAction::Display);
     if (allowed("DataPrinterMemory") && allowed("DataPrinterMemorySave")) {
         AddMenuEntry(MenuAction::Save);
@@ -349,7 +354,8 @@ void FormAllNetwork::MenuRightClickSymbol_Click(MenuAction action) {
         } catch (const std::exception&) {
         }
         if (Displays::AskYesNoWithPassword(AllTexts::GetText(2451),
-                                           AllTexts::GetText(action == MenuAction::Init ? 2500 : 2502), password))
+                                           AllTexts::GetText(action == MenuAction::Init ? 2500 : 2502),
+                                           password))
             SendSimpleCommandAndDisplay(printer, action);
         break;
     }
@@ -377,7 +383,8 @@ void FormAllNetwork::AfterSave() {
 
 void FormAllNetwork::AfterExport() {
     if (!main_) return;
-    if (auto* library = dynamic_cast<ObjectLibraryScreen*>(main_->ObjectLibraryWindow())) library->FillTreeObjects();
+    if (auto* library = dynamic_cast<ObjectLibraryScreen*>(main_->ObjectLibraryWindow()))
+        library->FillTreeObjects();
 }
 
 void FormAllNetwork::ListNetworkPrinters_DblClick() {

@@ -31,7 +31,8 @@ constexpr int kTreeWidthMargin = 100;
 constexpr int kTreeHeightMargin = 400;
 
 void ShowClosable(int line1, int line2) {
-    Displays::ShowRemark(AllTexts::GetText(line1), AllTexts::GetText(line2), "", "", AllTexts::GetText(1317), "");
+    Displays::ShowRemark(AllTexts::GetText(line1), AllTexts::GetText(line2), "", "", AllTexts::GetText(1317),
+                         "");
 }
 
 } // namespace
@@ -46,8 +47,8 @@ FormOnePrinter::FormOnePrinter(CSettings& settings, frmMain* main, QWidget* pare
     TreeView = new TreeModelView(TreePrinterData, this);
     TreeView->setObjectName("TreePrinterData");
     TreeView->setGeometry(0, 0, Displays::FromTwips(kTreeWidth), Displays::FromTwips(kTreeHeight));
-    setGeometry(Displays::FromTwips(kDesignLeft), Displays::FromTwips(kDesignTop), Displays::FromTwips(kDesignWidth),
-                Displays::FromTwips(kDesignHeight));
+    setGeometry(Displays::FromTwips(kDesignLeft), Displays::FromTwips(kDesignTop),
+                Displays::FromTwips(kDesignWidth), Displays::FromTwips(kDesignHeight));
 }
 
 QWidget* FormOnePrinter::Frame() {
@@ -84,7 +85,8 @@ void FormOnePrinter::Initialize(int16_t piNetworkNumber) {
 }
 
 void FormOnePrinter::InitializeTitle() {
-    setWindowTitle(AllTexts::ToDisplay(SavedObject::PrinterDisplayName(GlobalNetworkPrinterIndex, settings_)));
+    setWindowTitle(
+        AllTexts::ToDisplay(SavedObject::PrinterDisplayName(GlobalNetworkPrinterIndex, settings_)));
     TreeView->setAccessibleName(windowTitle());
 }
 
@@ -123,7 +125,8 @@ bool FormOnePrinter::FillTreeWithEscZxx(std::string& pDataxx, const std::string&
         // The dump carries no number of its own: the group reply of the same read-back tells which
         // printer answered.
         record.iNetworkNumber = groupNetworkNumber_;
-        if (!record.IsNetworkNumberTheSame(kRequestNetworkFlag, kRequestNetworkNumber)) ShowClosable(2511, 2510);
+        if (!record.IsNetworkNumberTheSame(kRequestNetworkFlag, kRequestNetworkNumber))
+            ShowClosable(2511, 2510);
         return true;
     }
     if (pstTypeCommand == PrinterReadBack::kZY) {

@@ -20,14 +20,22 @@ enum class Request { Z9, ZH, ZF, ZA, ZV, ZX, ZY, None };
 
 const char* NameOf(Request r) {
     switch (r) {
-    case Request::Z9: return PrinterReadBack::kZ9;
-    case Request::ZH: return PrinterReadBack::kZH;
-    case Request::ZF: return PrinterReadBack::kZF;
-    case Request::ZA: return PrinterReadBack::kZA;
-    case Request::ZV: return PrinterReadBack::kZV;
-    case Request::ZX: return PrinterReadBack::kZX;
-    case Request::ZY: return PrinterReadBack::kZY;
-    case Request::None: break;
+    case Request::Z9:
+        return PrinterReadBack::kZ9;
+    case Request::ZH:
+        return PrinterReadBack::kZH;
+    case Request::ZF:
+        return PrinterReadBack::kZF;
+    case Request::ZA:
+        return PrinterReadBack::kZA;
+    case Request::ZV:
+        return PrinterReadBack::kZV;
+    case Request::ZX:
+        return PrinterReadBack::kZX;
+    case Request::ZY:
+        return PrinterReadBack::kZY;
+    case Request::None:
+        break;
     }
     return "";
 }
@@ -35,27 +43,43 @@ const char* NameOf(Request r) {
 // Every request goes out without a network address: the printer is reached through its own link.
 std::string CommandOf(Request r) {
     switch (r) {
-    case Request::Z9: return TVL_Serie2::CONST_GetGroupInformation_ESC_Z9(0, 0);
-    case Request::ZH: return TVL_Serie2::CONST_GetGroupInformation_ESC_ZH(0, 0);
-    case Request::ZF: return TVL_Serie2::CONST_GetRequestFormats_ESC_ZF(0, 0);
-    case Request::ZA: return TVL_Serie2::CONST_GetRequestFonts_ESC_ZA(0, 0);
-    case Request::ZV: return TVL_Serie2::CONST_GetRequestGraphics_ESC_ZV(0, 0);
-    case Request::ZX: return TVL_Serie2::CONST_GetRequestOrSendSystemVariables(0, 0, std::string());
-    case Request::ZY: return TVL_Serie2::CONST_GetMechanicalVariables_ESC_ZY(0, 0);
-    case Request::None: break;
+    case Request::Z9:
+        return TVL_Serie2::CONST_GetGroupInformation_ESC_Z9(0, 0);
+    case Request::ZH:
+        return TVL_Serie2::CONST_GetGroupInformation_ESC_ZH(0, 0);
+    case Request::ZF:
+        return TVL_Serie2::CONST_GetRequestFormats_ESC_ZF(0, 0);
+    case Request::ZA:
+        return TVL_Serie2::CONST_GetRequestFonts_ESC_ZA(0, 0);
+    case Request::ZV:
+        return TVL_Serie2::CONST_GetRequestGraphics_ESC_ZV(0, 0);
+    case Request::ZX:
+        return TVL_Serie2::CONST_GetRequestOrSendSystemVariables(0, 0, std::string());
+    case Request::ZY:
+        return TVL_Serie2::CONST_GetMechanicalVariables_ESC_ZY(0, 0);
+    case Request::None:
+        break;
     }
     return std::string();
 }
 
 Request NextOf(Request r) {
     switch (r) {
-    case Request::Z9: return Request::ZH;
-    case Request::ZH: return Request::ZX;
-    case Request::ZF: return Request::ZA;
-    case Request::ZA: return Request::ZV;
-    case Request::ZV: return Request::ZX;
-    case Request::ZX: return Request::ZY;
-    case Request::ZY: case Request::None: break;
+    case Request::Z9:
+        return Request::ZH;
+    case Request::ZH:
+        return Request::ZX;
+    case Request::ZF:
+        return Request::ZA;
+    case Request::ZA:
+        return Request::ZV;
+    case Request::ZV:
+        return Request::ZX;
+    case Request::ZX:
+        return Request::ZY;
+    case Request::ZY:
+    case Request::None:
+        break;
     }
     return Request::None;
 }
@@ -114,7 +138,8 @@ bool PrinterReadBack::SaveDisplayPrinterData(int16_t printerNumber, const std::s
     Displays::SetStatusPanelText("ON", AllTexts::GetText(2400), host_.StatusBar());
     Displays::ShowWaitingForm("ON", "", "");
     host_.SetHourglass(true);
-    if (CommAllDevices2004::OpenComm(*link, settings_.TheCommGeneral.get(), host_.StatusForm(), nullptr, 0) != -1) {
+    if (CommAllDevices2004::OpenComm(*link, settings_.TheCommGeneral.get(), host_.StatusForm(), nullptr, 0) !=
+        -1) {
         CommAllDevices2004::CloseComm();
         Displays::SetStatusPanelText("OFF", AllTexts::GetText(2400), host_.StatusBar());
         Displays::ShowWaitingForm("OFF", "", "");
@@ -152,7 +177,8 @@ bool PrinterReadBack::SaveDisplayPrinterData(int16_t printerNumber, const std::s
                 } else if (CommAllDevices2004::SendAndReceive(command, TVL_Serie2::kReplyUntilOk) == 0) {
                     handled = false;
                     const int32_t error = CommAllDevices2004::LinkLastError;
-                    if (error == CommAllDevices2004::kShortWrite || error == CommAllDevices2004::kCancelledByUser) {
+                    if (error == CommAllDevices2004::kShortWrite ||
+                        error == CommAllDevices2004::kCancelledByUser) {
                         stop = true;
                     } else if (current == Request::ZH) {
                         Message(2509, 2510);
@@ -243,8 +269,10 @@ bool PrinterReadBack::SaveDisplayPrinterData(int16_t printerNumber, const std::s
     Finish([] { Displays::ShowWaitingForm("OFF", "", ""); });
     Finish([&] {
         if (!handled) return;
-        if (display && slot >= 0) host_.ShowPrinterWindow(slot);
-        else if (mode == "Save" && !uploadFailed && zxSaved && zySaved) settings_.SaveTheActualBackupDate();
+        if (display && slot >= 0)
+            host_.ShowPrinterWindow(slot);
+        else if (mode == "Save" && !uploadFailed && zxSaved && zySaved)
+            settings_.SaveTheActualBackupDate();
     });
     Finish([&] { Displays::SetStatusPanelText("OFF", "$", host_.StatusBar()); });
     Finish([&] { writer.ShowNamesNotSaved(); });

@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace ScreenPlacement {

@@ -35,7 +35,11 @@ void TreeModelView::ScheduleRebuild() {
     rebuildPending_ = true;
     // A fill adds hundreds of nodes in a row: the view is built once afterwards.
     QMetaObject::invokeMethod(
-        this, [this] { if (rebuildPending_) Rebuild(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (rebuildPending_) Rebuild();
+        },
+        Qt::QueuedConnection);
 }
 
 void TreeModelView::Rebuild() {
@@ -43,7 +47,8 @@ void TreeModelView::Rebuild() {
     rebuilding_ = true;
     clear();
     QTreeWidgetItem* selected = nullptr;
-    std::function<void(const TreeNode&, QTreeWidgetItem*)> add = [&](const TreeNode& node, QTreeWidgetItem* parent) {
+    std::function<void(const TreeNode&, QTreeWidgetItem*)> add = [&](const TreeNode& node,
+                                                                     QTreeWidgetItem* parent) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
         item->setText(0, AllTexts::ToDisplay(node.Caption()));
         item->setData(0, kKeyRole, QString::fromStdString(node.Key()));

@@ -53,7 +53,7 @@ inline void ScriptHealthy(FakePrinter& printer, const std::string& list = kHealt
     printer.On(Command("ZY"), Answer::Bytes(kMechanicalVariables));
 }
 
-inline const std::vector<std::string> kHealthyTranscript = {"Z9",      "ZH", "ZF" + Padded("LABEL"), "ZVLogo",
-                                                            "ZAArial.ttf", "ZX", "ZY"};
+inline const std::vector<std::string> kHealthyTranscript = {
+    "Z9", "ZH", "ZF" + Padded("LABEL"), "ZVLogo", "ZAArial.ttf", "ZX", "ZY"};
 
 } // namespace screentest

@@ -132,7 +132,8 @@ class Bench {
                 return;
             }
             dialog.SavedDataName->setText(QString::fromStdString(dialog_.title));
-            if (!dialog_.folder.empty()) dialog.TextDirectory->setText(QString::fromStdString(dialog_.folder));
+            if (!dialog_.folder.empty())
+                dialog.TextDirectory->setText(QString::fromStdString(dialog_.folder));
             dialog.CmdYES_Click();
         });
         testsupport::writeFile(scratch_ / "sentinel.txt", "keep me");

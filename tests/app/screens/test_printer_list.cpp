@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MenuCase{"Everything", {}, {1402, 2314, 0, 2369, 2370, 0, 2315, 2316, 2327, 2331}},
                       MenuCase{"NoSave", {"DataPrinterMemorySave"}, {1402, 0, 2315, 2316, 2327, 2331}},
                       MenuCase{"NoImageRight", {"DataPrinterMemory"}, {1402, 0, 2315, 2316, 2327, 2331}},
-                      MenuCase{"NoSendToPrinter", {"DataPrinterMemorySend"}, {1402, 2314, 0, 2369, 0, 2315, 2316, 2327, 2331}},
+                      MenuCase{"NoSendToPrinter",
+                               {"DataPrinterMemorySend"},
+                               {1402, 2314, 0, 2369, 0, 2315, 2316, 2327, 2331}},
                       MenuCase{"NoRepair", {"FunctionRepare"}, {1402, 2314, 0, 2369, 2370}},
                       MenuCase{"DisplayOnly", {"FunctionRepare", "DataPrinterMemorySave"}, {1402}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -109,7 +111,8 @@ TEST_P(Repair, SendsExactlyItsCommandThenWaitsAndReadsThePrinterAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, Repair,
-                         ::testing::Values(RepairCase{"DeleteErrors", Action::DeleteErrors, Command("DZ"), 3.0},
+                         ::testing::Values(RepairCase{"DeleteErrors", Action::DeleteErrors, Command("DZ"),
+                                                      3.0},
                                            RepairCase{"Init", Action::Init, Command("CINIT"), 2.0},
                                            RepairCase{"Inew", Action::Inew, Command("CINEW"), 4.0},
                                            RepairCase{"Iprog", Action::Iprog, Command("CIPROG"), 0}),

@@ -25,7 +25,8 @@ class PrinterWindow : public ::testing::Test {
 };
 
 TEST_F(PrinterWindow, OpensHiddenWithItsTitleAndItsStoredPlacement) {
-    const std::string section = "FormOnePrinter-" + bench.settings().ThePrinterNetwork.Item(2).TheComm.StringToDisplay() + "Line B";
+    const std::string section =
+        "FormOnePrinter-" + bench.settings().ThePrinterNetwork.Item(2).TheComm.StringToDisplay() + "Line B";
     AppSettings::SaveSetting(section, "left", "1500");
     AppSettings::SaveSetting(section, "Top", "750");
     AppSettings::SaveSetting(section, "Width", "6000");

@@ -51,7 +51,8 @@ TEST_P(ReadBack, DoubleClickShowsThePrintersTreeSortedWithItsLinkInTheTitle) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     const std::string title = window->windowTitle().toStdString();
-    const std::string ending = printer() == 1 ? "->127.0.0.1:" + std::to_string(bench.tcp.tcpPort()) + ")" : "->COM5:)";
+    const std::string ending =
+        printer() == 1 ? "->127.0.0.1:" + std::to_string(bench.tcp.tcpPort()) + ")" : "->COM5:)";
     EXPECT_EQ(title.substr(title.size() - ending.size()), ending) << title;
     EXPECT_EQ(Transcript(fake().Received()), (std::vector<std::string>{"Z9", "ZH", "ZX", "ZY"}));
     EXPECT_EQ(objtest::Dump(window->TreePrinterData),

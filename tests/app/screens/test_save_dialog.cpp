@@ -29,14 +29,15 @@ TEST_F(SaveDialog, ASaveProposesThePrinterAndTheTimeAndHidesTheFolder) {
     const std::string after = TimeModule::GetNowLongText();
     const std::string proposed = dialog.SavedDataName->text().toStdString();
     EXPECT_TRUE(proposed == "Line A-" + before || proposed == "Line A-" + after) << proposed;
-    EXPECT_EQ(dialog.TextPrinterName->text().toStdString(), SavedObject::PrinterDisplayName(1, bench.settings()));
+    EXPECT_EQ(dialog.TextPrinterName->text().toStdString(),
+              SavedObject::PrinterDisplayName(1, bench.settings()));
     EXPECT_TRUE(dialog.FrameDirectory->isHidden());
     EXPECT_EQ(dialog.Title->text().toStdString(), Text(2314));
     EXPECT_EQ(dialog.GlobTypeJob, "Save");
     EXPECT_FALSE(dialog.DisplayConfirmed);
     // Every control the user acts on is named for screen readers.
     for (QWidget* control : std::initializer_list<QWidget*>{dialog.CmdYES, dialog.CmdNO, dialog.CommandBrowse,
-                                                             dialog.SavedDataName, dialog.TextDirectory})
+                                                            dialog.SavedDataName, dialog.TextDirectory})
         EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
 }
 
@@ -103,15 +104,14 @@ TEST_P(SaveDialogTitle, BlanksAreTrimmedAndTitlesThatCannotBeStoredAreRefused) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Titles, SaveDialogTitle,
-                         ::testing::Values(TitleCase{"Trimmed", "  Line A  ", true, "Line A"},
-                                           TitleCase{"Empty", "", true, ""},
-                                           TitleCase{"Blanks", "   ", true, ""},
-                                           TitleCase{"Longest", std::string(255, 'x'), true, std::string(255, 'x')},
-                                           TitleCase{"TooLong", std::string(256, 'x'), false, ""},
-                                           TitleCase{"Tab", "a\tb", false, ""},
-                                           TitleCase{"LineEnd", "a\nb", false, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Titles, SaveDialogTitle,
+    ::testing::Values(TitleCase{"Trimmed", "  Line A  ", true, "Line A"}, TitleCase{"Empty", "", true, ""},
+                      TitleCase{"Blanks", "   ", true, ""},
+                      TitleCase{"Longest", std::string(255, 'x'), true, std::string(255, 'x')},
+                      TitleCase{"TooLong", std::string(256, 'x'), false, ""},
+                      TitleCase{"Tab", "a\tb", false, ""}, TitleCase{"LineEnd", "a\nb", false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveDialog, NoLeavesItUnconfirmed) {
     dialog.InitialiseDialog(1, bench.settings(), "");

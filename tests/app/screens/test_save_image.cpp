@@ -58,8 +58,9 @@ TEST_P(SaveImage, WritesEveryReplyAndObjectByteForByteAndRecordsTheBackup) {
     ScriptHealthy(fake());
     Run(FormAllNetwork::MenuAction::Save);
     EXPECT_EQ(Transcript(fake().Received()), kHealthyTranscript);
-    EXPECT_EQ(FilesIn(bench.Image()), (std::set<std::string>{"Esc_Z9.Req", "Esc_ZH.Req", "Esc_ZX.Req", "Esc_ZY.Req",
-                                                             "LABEL.FRM", "LOGO.VAR", "ARIAL.TTF"}));
+    EXPECT_EQ(FilesIn(bench.Image()),
+              (std::set<std::string>{"Esc_Z9.Req", "Esc_ZH.Req", "Esc_ZX.Req", "Esc_ZY.Req", "LABEL.FRM",
+                                     "LOGO.VAR", "ARIAL.TTF"}));
     EXPECT_EQ(bench.ReadImageFile("Esc_Z9.Req"), GroupReply() + "\r\n");
     EXPECT_EQ(bench.ReadImageFile("Esc_ZH.Req"), kHealthyList + "\r\n");
     EXPECT_EQ(bench.ReadImageFile("Esc_ZX.Req"), kSystemVariables + "\r\n");
@@ -108,11 +109,11 @@ TEST_P(SaveImage, APrinterWithoutTheObjectListGivesItsOlderListsAndNoListFile) {
     fake().On(Command("ZY"), Answer::Bytes(kMechanicalVariables));
     Run(FormAllNetwork::MenuAction::Save);
     EXPECT_EQ(Transcript(fake().Received()),
-              (std::vector<std::string>{"Z9", "ZH", "ZF", "ZF" + Padded("LABEL"), "ZA", "ZAArial.ttf", "ZV", "ZVLogo",
-                                        "ZX", "ZY"}));
+              (std::vector<std::string>{"Z9", "ZH", "ZF", "ZF" + Padded("LABEL"), "ZA", "ZAArial.ttf", "ZV",
+                                        "ZVLogo", "ZX", "ZY"}));
     EXPECT_EQ(bench.TakeMessages(), (std::vector<std::string>{Text(2509) + " / " + Text(2510)}));
-    EXPECT_EQ(FilesIn(bench.Image()), (std::set<std::string>{"Esc_Z9.Req", "Esc_ZX.Req", "Esc_ZY.Req", "LABEL.FRM",
-                                                             "LOGO.VAR", "ARIAL.TTF"}));
+    EXPECT_EQ(FilesIn(bench.Image()), (std::set<std::string>{"Esc_Z9.Req", "Esc_ZX.Req", "Esc_ZY.Req",
+                                                             "LABEL.FRM", "LOGO.VAR", "ARIAL.TTF"}));
     // A refused object list is normal for an older printer: the image is complete.
     EXPECT_EQ(bench.settings().stSave_LastDate_DD_MM_YYYY, TimeModule::GetNowShortText());
 }
@@ -127,7 +128,8 @@ TEST_P(SaveImage, AGraphicCutShortIsNotStoredAndRecordsNoBackup) {
     const std::string reply = GraphicReply("Logo");
     fake().On(Command("ZVLogo"), Answer::Bytes(reply.substr(0, 31 + 5)));
     Run(FormAllNetwork::MenuAction::Save);
-    EXPECT_EQ(Transcript(fake().Received()), (std::vector<std::string>{"Z9", "ZH", "ZF" + Padded("LABEL"), "ZVLogo"}));
+    EXPECT_EQ(Transcript(fake().Received()),
+              (std::vector<std::string>{"Z9", "ZH", "ZF" + Padded("LABEL"), "ZVLogo"}));
     EXPECT_EQ(FilesIn(bench.Image()), (std::set<std::string>{"Esc_Z9.Req", "Esc_ZH.Req", "LABEL.FRM"}));
     const auto messages = bench.TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
@@ -167,10 +169,10 @@ TEST_P(SaveImage, UnsafeNamesAreNeverAskedForAndCollidingNamesAreNamedOnce) {
     std::set<std::string> added;
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
                         std::inserter(added, added.begin()));
-    EXPECT_EQ(added, (std::set<std::string>{"store", "store/data.ini", "store/Data001", "store/Data001/Esc_Z9.Req",
-                                            "store/Data001/Esc_ZH.Req", "store/Data001/Esc_ZX.Req",
-                                            "store/Data001/Esc_ZY.Req", "store/Data001/LOGO.VAR",
-                                            "store/Data001/LABEL.FRM"}));
+    EXPECT_EQ(added, (std::set<std::string>{"store", "store/data.ini", "store/Data001",
+                                            "store/Data001/Esc_Z9.Req", "store/Data001/Esc_ZH.Req",
+                                            "store/Data001/Esc_ZX.Req", "store/Data001/Esc_ZY.Req",
+                                            "store/Data001/LOGO.VAR", "store/Data001/LABEL.FRM"}));
     EXPECT_FALSE(fs::exists("/tmp/x.VAR"));
     EXPECT_EQ(bench.ReadImageFile("LOGO.VAR"), GraphicReply("Logo") + "\r\n");
     EXPECT_EQ(bench.TakeMessages(), (std::vector<std::string>{Text(2630) + " / LOGO"}));
