@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a fuzzing campaign on the targets of tests/fuzz with clang's libFuzzer.
 #   scripts/fuzz.sh                 every target, 60 seconds each
-#   scripts/fuzz.sh <target> [sec]  one target ("all" for every target)
+#   scripts/fuzz.sh <target> [sec]  one target, or several separated by commas ("all": every one)
 # FUZZ_JOBS=n runs n targets at once (default 1). The build goes to build-fuzz/, the growing
 # corpus to build-fuzz/corpus/<target>/, findings to build-fuzz/findings/<target>/.
 # Exits 1 when a target found a fault, 0 otherwise (also when clang is not installed).
@@ -29,9 +29,11 @@ if [ "$target" = all ]; then
     mapfile -t targets <build-fuzz/fuzz/targets.txt
     cmake --build build-fuzz -j "${BUILD_JOBS:-4}" --target brevik_fuzz_all
 else
-    grep -qx "$target" build-fuzz/fuzz/targets.txt || { echo "fuzz: no target '$target'" >&2; exit 2; }
-    targets=("$target")
-    cmake --build build-fuzz -j "${BUILD_JOBS:-4}" --target "fuzz_$target"
+    IFS=, read -ra targets <<<"$target"
+    for t in "${targets[@]}"; do
+        grep -qx "$t" build-fuzz/fuzz/targets.txt || { echo "fuzz: no target '$t'" >&2; exit 2; }
+    done
+    cmake --build build-fuzz -j "${BUILD_JOBS:-4}" $(printf -- '--target fuzz_%s ' "${targets[@]}")
 fi
 
 run_one() { # target
