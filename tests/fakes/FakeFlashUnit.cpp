@@ -1,7 +1,5 @@
 #include "fakes/FakeFlashUnit.h"
 
-#include "platform/FdIo.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -197,7 +195,7 @@ std::string FakeFlashUnitModel::command(unsigned char byte) {
 }
 
 FakeFlashUnit::FakeFlashUnit(FakeFlashUnitKnobs knobs) : model_(std::move(knobs)) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
         throw std::runtime_error("no pseudo-terminal");
     slave_ = ptsname(master_);
@@ -227,7 +225,19 @@ unsigned FakeFlashUnit::lineSpeed() const {
 }
 
 void FakeFlashUnit::inject(const std::string& bytes) {
-    platform::writeAll(master_, bytes.data(), bytes.size());
+    sendBack(bytes);
+}
+
+void FakeFlashUnit::sendBack(const std::string& bytes) {
+    // Nobody may be reading the line any more: give up when the unit is being shut down rather
+    // than wait for ever.
+    std::size_t done = 0;
+    while (done < bytes.size() && running_) {
+        pollfd p{master_, POLLOUT, 0};
+        if (::poll(&p, 1, 50) <= 0 || !(p.revents & POLLOUT)) continue;
+        ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
 }
 
 void FakeFlashUnit::run() {
@@ -251,7 +261,7 @@ void FakeFlashUnit::run() {
             for (ssize_t i = 0; i < n; ++i)
                 reply += model_.receive(static_cast<unsigned char>(chunk[i]), speed);
         }
-        if (!reply.empty()) platform::writeAll(master_, reply.data(), reply.size());
+        sendBack(reply);
     }
 }
 

@@ -93,6 +93,7 @@ class FakeFlashUnit {
 
   private:
     void run();
+    void sendBack(const std::string& bytes);
     int master_ = -1;
     int slaveKeeper_ = -1;
     std::string slave_;
