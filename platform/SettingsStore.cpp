@@ -2,9 +2,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
-#include "platform/Paths.h"
-
 #include "platform/FdIo.h"
+#include "platform/Paths.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -11,12 +11,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The password member of a level: a text that also knows whether it was given a value since
 // the level last set it itself (defaults, load). Giving it a value, the empty text or the text
 // it already holds included, is a password chosen for the level.
 class LevelPassword {
-  public:
+public:
     LevelPassword() = default;
     LevelPassword& operator=(std::string text) {
         text_ = std::move(text);
@@ -31,39 +32,39 @@ class LevelPassword {
         return password.text_ == text;
     }
 
-  private:
+private:
     std::string text_;
     bool given_ = false;
 };
 
 class ClassLevel {
 public:
-  std::string stVisible;    // "YYY": in use; any other text: not in use
-  LevelPassword stPassword; // the empty text: no password
-  std::string stName;
-  ClassPrnFunctionsAvailable cFunctionsVisible;
-  ClassPrinterData cDataVisible;
-  ClassSettingsAvailable cSettingsVisible;
+    std::string stVisible;    // "YYY": in use; any other text: not in use
+    LevelPassword stPassword; // the empty text: no password
+    std::string stName;
+    ClassPrnFunctionsAvailable cFunctionsVisible;
+    ClassPrinterData cDataVisible;
+    ClassSettingsAvailable cSettingsVisible;
 
-  static constexpr const char* kPasswordMarker = "32000";
+    static constexpr const char* kPasswordMarker = "32000";
 
-  void SetDefaultValue(int16_t lLevelNumber);
-  void SaveValues(int16_t lLevelNumber);
-  void LoadValues(int16_t lLevelNumber);
+    void SetDefaultValue(int16_t lLevelNumber);
+    void SaveValues(int16_t lLevelNumber);
+    void LoadValues(int16_t lLevelNumber);
 
-  // Gives the level a new password (the empty text included) and makes it usable again.
-  void ChangePassword(const std::string& password);
-  // True while the level's password could not be had (its stored form does not decipher with
-  // the user's key, or no factory password is shipped) and nobody gave the member a value
-  // since: nobody can log in at the level, and it never counts as a level without password.
-  // A member given a value, the empty text included, is the level's password from then on
-  // (the settings dialog writes the password member back only for a level whose password the
-  // user changed, so that an untouched unusable level stays locked).
-  bool IsPasswordUnusable() const { return bPasswordUnusable_ && !stPassword.given(); }
-  // Whether this password opens the level (in use, usable, exact comparison).
-  bool OpensWith(const std::string& password) const;
+    // Gives the level a new password (the empty text included) and makes it usable again.
+    void ChangePassword(const std::string& password);
+    // True while the level's password could not be had (its stored form does not decipher with
+    // the user's key, or no factory password is shipped) and nobody gave the member a value
+    // since: nobody can log in at the level, and it never counts as a level without password.
+    // A member given a value, the empty text included, is the level's password from then on
+    // (the settings dialog writes the password member back only for a level whose password the
+    // user changed, so that an untouched unusable level stays locked).
+    bool IsPasswordUnusable() const { return bPasswordUnusable_ && !stPassword.given(); }
+    // Whether this password opens the level (in use, usable, exact comparison).
+    bool OpensWith(const std::string& password) const;
 
-  static std::string GetLevelSectionName(int16_t lLevelNumber);
+    static std::string GetLevelSectionName(int16_t lLevelNumber);
 
 private:
     void SetOperatorDefaults();
