@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -34,15 +35,36 @@ Identity identityOf(const struct stat& st) {
     return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
-// Longer than the coarsest clock tick of the file systems a profile may sit on (two seconds
-// on a FAT stick): a change after the read gets a later modification time than this one.
-constexpr std::int64_t kSettleNanoseconds = 3'000'000'000;
+// How long after its last change a file's times can still miss a change: longer than the
+// clock tick of its file system's times. Local file systems take the kernel's tick (10 ms at
+// most); FAT keeps two-second times, and a share or a user-space file system gets its times
+// from elsewhere.
+std::int64_t settleNanoseconds(int fd) {
+    constexpr std::int64_t kLocal = 50'000'000;
+    constexpr std::int64_t kCoarse = 3'000'000'000;
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return kCoarse;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x4d44:     // FAT
+    case 0x2011BAB0: // exFAT
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x65735546: // FUSE
+    case 0x01021997: // 9P
+    case 0x786F4256: // virtiofs
+        return kCoarse;
+    default:
+        return kLocal;
+    }
+}
 
-bool settled(const Identity& id, const timespec& readStart) {
+bool settled(const Identity& id, std::int64_t window, const timespec& readStart) {
     const std::int64_t age =
         (static_cast<std::int64_t>(readStart.tv_sec) - id.modified.tv_sec) * 1'000'000'000 +
         (readStart.tv_nsec - id.modified.tv_nsec);
-    return age > kSettleNanoseconds;
+    return age > window;
 }
 
 timespec now() {
@@ -52,7 +74,7 @@ timespec now() {
 }
 
 // Regular files only: a pipe or a device given as a profile must not hang the program.
-bool load(const std::string& file, std::string& bytes, Identity& id) {
+bool load(const std::string& file, std::string& bytes, Identity& id, std::int64_t* window = nullptr) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
@@ -60,6 +82,7 @@ bool load(const std::string& file, std::string& bytes, Identity& id) {
               static_cast<std::uint64_t>(st.st_size) <= ProfileIndex::kMaxFileSize;
     if (ok) {
         id = identityOf(st);
+        if (window) *window = settleNanoseconds(fd);
         bytes.resize(static_cast<std::size_t>(st.st_size));
         const ssize_t got = readUpTo(fd, bytes.data(), bytes.size());
         ok = got >= 0;
@@ -117,12 +140,13 @@ std::shared_ptr<const ProfileIndex> parsedFile(const std::string& file) {
     const timespec readStart = now();
     std::string bytes;
     Identity id;
-    if (!load(file, bytes, id)) {
+    std::int64_t window = 0;
+    if (!load(file, bytes, id, &window)) {
         if (kept != c.files.end()) c.files.erase(kept);
         return nullptr;
     }
     if (kept != c.files.end() && kept->id == id && kept->index->bytes() == bytes) {
-        kept->settled = settled(id, readStart);
+        kept->settled = settled(id, window, readStart);
         return kept->index;
     }
     auto index = std::make_shared<const ProfileIndex>(std::move(bytes));
@@ -135,7 +159,7 @@ std::shared_ptr<const ProfileIndex> parsedFile(const std::string& file) {
         kept = c.files.end() - 1;
     }
     kept->id = id;
-    kept->settled = settled(id, readStart);
+    kept->settled = settled(id, window, readStart);
     kept->index = index;
     kept->lastUse = ++c.uses;
     return index;

@@ -2,9 +2,10 @@
 //
 // Every read checks the file against the identity it had when it was parsed (device, inode,
 // size, modification and change times to the nanosecond); any difference parses it again.
-// File times only advance by the clock's tick, so a file changed within moments of being
-// read could keep all of its identity: until its modification time lies safely in the past,
-// each read also compares the file's bytes with the parsed ones.
+// File times only advance by their file system's tick, so a file changed within moments of
+// being read could keep all of its identity: until its modification time lies safely in the
+// past (50 ms on a local disk, 3 s on FAT, a share or a user-space file system), each read
+// also compares the file's bytes with the parsed ones.
 #pragma once
 
 #include "platform/ProfileIndex.h"
