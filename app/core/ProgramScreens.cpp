@@ -1,6 +1,7 @@
 // The screens of the program, one line each, added as each screen is written.
 #include "app/core/ScreenSlots.h"
 #include "app/core/frmMain.h"
+#include "app/objects/FormProperties.h"
 #include "app/screens/FormAllNetwork.h"
 #include "app/screens/FormOnePrinter.h"
 
@@ -12,4 +13,5 @@ void InstallProgramScreens() {
     makers.printerWindow = [](frmMain& main) {
         return std::make_unique<FormOnePrinter>(main.GlobalSettings, &main);
     };
+    FormProperties::InstallAsStoreOpener();
 }

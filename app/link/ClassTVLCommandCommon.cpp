@@ -79,6 +79,7 @@ void ClassTVLCommandCommon::ResetGroupInformation(bool withVariableList) {
     lRibbonWarn = 0;
     lRibbonTotal = 0;
     stAllErrors.clear();
+    bStatusRead = false;
     if (withVariableList) cVarNames.RemoveAll();
 }
 
@@ -145,6 +146,7 @@ bool ClassTVLCommandCommon::GetCollectionAll(const std::string& pStringFromPrint
             s + 1, comma == std::string::npos ? std::string::npos : comma - s - 1));
         if (!status) return false;
         lStatusInteger = *status;
+        bStatusRead = true;
         const auto firstComma = field.find(',');
         if (firstComma == std::string::npos || firstComma + 1 >= field.size()) return true;
         stStatus = field.substr(firstComma + 1);

@@ -26,6 +26,7 @@ class ClassTVLCommandCommon {
     int32_t lRibbonTotal = 0;
     int16_t iNetworkNumber = 0;    // as the printer reported it; 0 is kept as 100
     std::string stAllErrors;       // ETX error EOT ...
+    bool bStatusRead = false;      // the last group information reply held a status field
     CollectionVariables cVarNames; // the list the last list parser produced
 
     // The status number is the library's error status, or the status text is language text 309.

@@ -5,6 +5,7 @@
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
 #include "app/core/TextFunctions.h"
+#include "app/objects/ClassFormatCommonRules.h"
 #include "app/link/ReplyRule.h"
 #include "app/link/TVL_Serie2.h"
 
@@ -14,18 +15,15 @@
 
 namespace {
 
+using FormatTextRules::MultiReplace;
+
 const std::string kLf = "\n";
-const std::string kCrLf = "\r\n";
-const std::string kUploadEnd = TVL_Serie2::GetReplyOkText();
 const std::string kFrameStart = "\x1b"
                                 "0";
 
-using Swap = std::pair<std::string, std::string>;
-
-// Bytes that a text control loses, and the escape each is written as, in the order the
-// conversion to the editable form applies them.
-const std::vector<Swap>& byteEscapes() {
-    static const std::vector<Swap> table = {
+// Bytes that a text control loses, and the escape each is written as.
+const std::vector<std::pair<std::string, std::string>>& byteEscapes() {
+    static const std::vector<std::pair<std::string, std::string>> table = {
         {std::string(1, '\0'), "\\0"},
         {"\x01", "\\1"},
         {"\x8d", "\\xA"},
@@ -40,24 +38,12 @@ const std::vector<Swap>& byteEscapes() {
     return table;
 }
 
-// The way back, in its own order.
-std::string escapesBack(std::string text) {
-    static const std::vector<Swap> order = {
-        {"\\0", std::string(1, '\0')}, {"\\xA", "\x8d"},    {"\\xB", "\x8e"},    {"\\xC", "\x8f"},
-        {"\\xFNC1", "\x7f"},           {"\\xFNC2", "\x80"}, {"\\xFNC3", "\x81"}, {"\\xFNC4", "\x9d"},
-        {"\\xSHIFT", "\x90"},          {"\\1", "\x01"},
-    };
-    for (const auto& [escape, byte] : order)
-        text = TextFunctions::ReplaceAll(escape, byte, text);
-    return text;
+bool isEditCharacter(int code) {
+    return code < 10 || code > 28;
 }
 
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-void dropEnd(std::string& text, const std::string& end) {
-    if (endsWith(text, end)) text.resize(text.size() - end.size());
+void dropEnd(std::string& text, std::size_t count) {
+    text.resize(text.size() - count);
 }
 
 } // namespace
@@ -88,43 +74,61 @@ bool ClassFormatCommon::PrepareTextFromFile(int16_t pbChangeNothing) {
 std::string ClassFormatCommon::Transform_Text_WithSpecialCodes(int16_t pbItsForScreen,
                                                                int16_t pbDontSwapEditChar,
                                                                const std::string& pstTextBinaryEdit) const {
-    std::string text = pstTextBinaryEdit;
+    // Names begin with "{" and hold no control byte, so one pass over the text gives what one
+    // replace-all per code would.
+    std::vector<std::pair<std::string, std::string>> pairs;
     for (int code = 0; code < 32; ++code) {
-        if (pbDontSwapEditChar && code >= 10 && code <= 28) continue;
+        if (pbDontSwapEditChar && !isEditCharacter(code)) continue;
         const std::string& name = controlCodeNames_[static_cast<std::size_t>(code)];
         if (name.empty()) continue; // not initialised: no names to swap
         const std::string byte(1, static_cast<char>(code));
-        text = pbItsForScreen ? TextFunctions::ReplaceAll(byte, name, text)
-                              : TextFunctions::ReplaceAll(name, byte, text);
+        pairs.emplace_back(pbItsForScreen ? byte : name, pbItsForScreen ? name : byte);
     }
-    return text;
+    return MultiReplace(std::move(pairs)).Apply(pstTextBinaryEdit);
+}
+
+std::vector<std::pair<std::string, std::string>> ClassFormatCommon::EscapesBack() const {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& [byte, escape] : byteEscapes())
+        pairs.emplace_back(escape, byte);
+    for (int code = 0; code < 32; ++code) {
+        const std::string& name = controlCodeNames_[static_cast<std::size_t>(code)];
+        if (isEditCharacter(code) && !name.empty()) pairs.emplace_back(name, std::string(1, static_cast<char>(code)));
+    }
+    return pairs;
 }
 
 bool ClassFormatCommon::PrepareTextToEdit(const std::string& pstTextBinaryHDForm, int16_t pbChangeNothing) {
+    const std::string& source = pstTextBinaryHDForm;
     if (pbChangeNothing) {
-        FormatTextToEdit = pstTextBinaryHDForm;
+        FormatTextToEdit = source;
         FormatTextState = kKeptOnRequest;
         return false;
     }
+    const auto keep = [&] {
+        FormatTextToEdit = source;
+        FormatTextState = kKeptHoldsEmbeddedBlock;
+        return false;
+    };
     {
         // A text with an embedded variable or data block holds bytes that must reach the printer
         // exactly as they are: it is kept unchanged.
         ErrorMng::FailureScope trap;
         const std::string variableStart = TVL_Serie2::CONST_GetVariable_ESC_V(0, 1, "", 0);
         const std::string blockStart = TVL_Serie2::CONST_GetCounter_ESC_H(0, 1, "");
-        if ((!variableStart.empty() && pstTextBinaryHDForm.find(variableStart, 1) != std::string::npos) ||
-            (!blockStart.empty() && pstTextBinaryHDForm.find(blockStart) != std::string::npos)) {
-            FormatTextToEdit = pstTextBinaryHDForm;
-            FormatTextState = kKeptHoldsEmbeddedBlock;
-            return false;
-        }
+        if ((!variableStart.empty() && source.find(variableStart, 1) != std::string::npos) ||
+            (!blockStart.empty() && source.find(blockStart) != std::string::npos))
+            return keep();
     }
+    // The way back could not tell an escape text already in the printer text from an escaped
+    // byte, and frame starts come back only at line starts: such a text is kept as it is.
+    if (MultiReplace(EscapesBack()).FoundIn(source) || FormatTextRules::OccursInsideALine(source, kFrameStart))
+        return keep();
     try {
-        std::string text = TextFunctions::ReplaceAll(kCrLf, kLf, pstTextBinaryHDForm);
-        text = TextFunctions::ReplaceAll(kUploadEnd, "", text);
-        text = TextFunctions::ReplaceAll(kFrameStart, "", text);
-        for (const auto& [byte, escape] : byteEscapes())
-            text = TextFunctions::ReplaceAll(byte, escape, text);
+        std::string text = FormatTextRules::CollapseCrBeforeLf(source);
+        dropEnd(text, FormatTextRules::UploadEndLength(text));
+        text = FormatTextRules::RemoveAtLineStarts(text, kFrameStart);
+        text = MultiReplace(byteEscapes()).Apply(text);
         FormatTextToEdit = Transform_Text_WithSpecialCodes(-1, -1, text);
     } catch (const std::exception&) {
         ErrorMng::ShowRemarkMessage(AllTexts::GetText(309), AllTexts::GetText(2306));
@@ -152,23 +156,24 @@ bool ClassFormatCommon::PrepareTextTo(const std::string& pstStateDest, std::stri
     }
     if (FormatTextState == kKeptHoldsEmbeddedBlock) {
         pstTextDest = FormatTextToEdit;
-        if (toSend) dropEnd(pstTextDest, kUploadEnd);
+        if (toSend) dropEnd(pstTextDest, FormatTextRules::UploadEndLength(pstTextDest));
         return true;
     }
     std::string text;
     if (toSend) {
-        text = TextFunctions::ReplaceAll("\r", "", start + FormatTextToEdit);
-        text = TextFunctions::ReplaceAll(kLf, kLf + start, text);
-        dropEnd(text, start);
+        text = FormatTextRules::RemoveByte(start + FormatTextToEdit, '\r');
+        text = FormatTextRules::AfterEachLf(text, start);
+        if (text.size() >= start.size() && text.compare(text.size() - start.size(), start.size(), start) == 0)
+            dropEnd(text, start.size());
     } else {
-        text = TextFunctions::ReplaceAll(kCrLf, kLf, kFrameStart + FormatTextToEdit);
-        text = TextFunctions::ReplaceAll(kLf + kLf, kLf, text);
-        text = TextFunctions::ReplaceAll(kLf, kLf + kFrameStart, text);
-        text = TextFunctions::ReplaceAll(kFrameStart + kLf, kLf, text);
-        dropEnd(text, kFrameStart);
+        text = FormatTextRules::CollapseCrBeforeLf(kFrameStart + FormatTextToEdit);
+        text = FormatTextRules::CollapseLfRuns(text);
+        text = FormatTextRules::AfterEachLf(text, kFrameStart);
+        text = FormatTextRules::DropMarkerRunsBeforeLf(text, kFrameStart);
+        if (text.size() >= 2 && text.compare(text.size() - 2, 2, kFrameStart) == 0) dropEnd(text, 2);
     }
-    text = Transform_Text_WithSpecialCodes(0, -1, escapesBack(text));
-    if (!toSend) text += kUploadEnd;
+    text = MultiReplace(EscapesBack()).Apply(text);
+    if (!toSend) text += TVL_Serie2::GetReplyOkText();
     pstTextDest = text;
     return true;
 }

@@ -6,8 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ClassComm;
+class CollectionVariables;
+class TreeModel;
 class ClassGeneralComm;
 class QProgressBar;
 class QWidget;
@@ -47,6 +51,24 @@ class ClassFormatCommon {
     bool SendTheFormat(int16_t pbWithPortManagement, QWidget* pFormWithStatusBar, QProgressBar* pProgressBar,
                        ClassComm* pcComm, ClassGeneralComm* pcCommGeneral, int16_t pbSendAsBinary);
 
+    // Deletes on the printer (the link opened and closed here) and/or the file on disk. False
+    // when the user said No, when nothing was deleted, or when the printer's link did not open.
+    bool DeleteTheFormat(int16_t pbWithConfirmDialogBox, int16_t pbDeleteOnPort, int16_t pbDeleteOnHD,
+                         QWidget* pFormWithStatusBar, ClassComm* pcComm, ClassGeneralComm* pcCommGeneral);
+    // All formats on the printer and/or the files of the children of the tree's selected node
+    // (their Tags hold the paths).
+    bool DeleteAllFormats(int16_t pbWithConfirmDialogBox, int16_t pbDeleteOnPort, int16_t pbDeleteOnHD,
+                          QWidget* pFormWithStatusBar, TreeModel* pTree, ClassComm* pcComm,
+                          ClassGeneralComm* pcCommGeneral);
+    // The properties box of the file, or of the format as the printer uploads it.
+    void DisplayProperties(int16_t pbDirectFromPrinter, ClassComm* pcComm, ClassGeneralComm* pcCommGeneral,
+                           QWidget* pFormWithStatusBar);
+    // Adds the name of every variable record of the file; the number added.
+    int32_t GetAllVariablesFromTheFormatFile(CollectionVariables& pstVariables);
+
   private:
+    // The escapes and control-code names that the way back turns into bytes.
+    std::vector<std::pair<std::string, std::string>> EscapesBack() const;
+
     std::array<std::string, 32> controlCodeNames_{};
 };

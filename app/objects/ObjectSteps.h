@@ -1,0 +1,68 @@
+// Steps the object classes share around a printer conversation: the status text in a window's
+// status bar "StatusBar_Hrz", the hourglass, the waiting window, each undone on every way out.
+#pragma once
+
+#include <string>
+
+class ClassComm;
+class ClassGeneralComm;
+class QProgressBar;
+class QStatusBar;
+class QWidget;
+
+namespace ObjectSteps {
+
+// The window's status bar, or the main window's when the window has none (null when neither).
+QStatusBar* StatusBarOf(QWidget* form);
+QStatusBar* MainStatusBar();
+
+class StatusText {
+  public:
+    StatusText(QWidget* form, const std::string& text);
+    ~StatusText();
+    StatusText(const StatusText&) = delete;
+    StatusText& operator=(const StatusText&) = delete;
+
+  private:
+    QStatusBar* bar_;
+};
+
+class Hourglass {
+  public:
+    explicit Hourglass(QWidget* form);
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+  private:
+    QWidget* form_;
+};
+
+class WaitingWindow {
+  public:
+    WaitingWindow();
+    ~WaitingWindow();
+    WaitingWindow(const WaitingWindow&) = delete;
+    WaitingWindow& operator=(const WaitingWindow&) = delete;
+};
+
+// Closes the current link when it goes, when asked to.
+class LinkCloser {
+  public:
+    explicit LinkCloser(bool close) : close_(close) {}
+    ~LinkCloser();
+    void Arm() { close_ = true; }
+    LinkCloser(const LinkCloser&) = delete;
+    LinkCloser& operator=(const LinkCloser&) = delete;
+
+  private:
+    bool close_;
+};
+
+// The box of a transfer the user cancelled: text 1837 alone, with its close button.
+void ShowTransferCancelled();
+// Opens the printer's link without a progress bar unless one is given: true when it opened.
+bool Open(ClassComm* link, ClassGeneralComm* general, QWidget* form, QProgressBar* progress = nullptr,
+          int mode = 0);
+
+} // namespace ObjectSteps
