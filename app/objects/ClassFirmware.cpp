@@ -15,35 +15,6 @@
 
 namespace {
 
-// The numeric value of a text: blanks skipped, a sign allowed, digits with one decimal point,
-// reading stopping at the first character that does not continue the number; rounded to the
-// nearest integer, a half to the even neighbour. No number gives 0.
-int32_t valueOf(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    double value = 0;
-    double scale = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (scale == 0) {
-                value = value * 10 + (c - '0');
-            } else {
-                value += (c - '0') * scale;
-                scale /= 10;
-            }
-        } else if (c == '.' && scale == 0) {
-            scale = 0.1;
-        } else {
-            break;
-        }
-    }
-    if (value > 2147483647.0) value = 2147483647.0;
-    return static_cast<int32_t>(std::nearbyint(negative ? -value : value));
-}
-
 // Characters from..to (1-based, inclusive) of the name; shorter names give what they have.
 std::string characters(const std::string& name, std::size_t from, std::size_t to) {
     if (from > name.size()) return std::string();
@@ -74,16 +45,16 @@ void ClassFirmware::TryToGetVersionNumber(const std::string& pstFirmwareNumber, 
         if (first == 'A') pstFirmwareType = "Datamatrix && Tcp/Ip";
         if (first == 'D') pstFirmwareType = "Datamatrix";
         if (first == 'I') pstFirmwareType = "Tcp/Ip";
-        plNum01 = valueOf(characters(name, 2, 2));
-        plNum02 = valueOf(characters(name, 3, 4));
-        if (name.size() > 10) plNum03 = valueOf(characters(name, 5, 7));
-    } else if (valueOf(characters(name, 1, 3)) > 0) {
-        plNum01 = valueOf(characters(name, 1, 2));
-        plNum02 = valueOf(characters(name, 3, 4));
-        plNum03 = valueOf(characters(name, 5, 8));
+        plNum01 = ObjectSteps::NumericValue(characters(name, 2, 2));
+        plNum02 = ObjectSteps::NumericValue(characters(name, 3, 4));
+        if (name.size() > 10) plNum03 = ObjectSteps::NumericValue(characters(name, 5, 7));
+    } else if (ObjectSteps::NumericValue(characters(name, 1, 3)) > 0) {
+        plNum01 = ObjectSteps::NumericValue(characters(name, 1, 2));
+        plNum02 = ObjectSteps::NumericValue(characters(name, 3, 4));
+        plNum03 = ObjectSteps::NumericValue(characters(name, 5, 8));
     } else {
-        plNum01 = valueOf(characters(name, 2, 3));
-        plNum02 = valueOf(characters(name, 5, 6));
+        plNum01 = ObjectSteps::NumericValue(characters(name, 2, 3));
+        plNum02 = ObjectSteps::NumericValue(characters(name, 5, 6));
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QStatusBar>
 #include <QWidget>
 
+#include <cmath>
+
 namespace ObjectSteps {
 
 QStatusBar* MainStatusBar() {
@@ -44,6 +46,35 @@ WaitingWindow::~WaitingWindow() {
 
 LinkCloser::~LinkCloser() {
     if (close_) CommAllDevices2004::CloseComm();
+}
+
+// The numeric value of a text: blanks skipped, a sign allowed, digits with one decimal point,
+// reading stopping at the first character that does not continue the number; rounded to the
+// nearest integer, a half to the even neighbour. No number gives 0.
+int32_t NumericValue(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    double value = 0;
+    double scale = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (scale == 0) {
+                value = value * 10 + (c - '0');
+            } else {
+                value += (c - '0') * scale;
+                scale /= 10;
+            }
+        } else if (c == '.' && scale == 0) {
+            scale = 0.1;
+        } else {
+            break;
+        }
+    }
+    if (value > 2147483647.0) value = 2147483647.0;
+    return static_cast<int32_t>(std::nearbyint(negative ? -value : value));
 }
 
 void ShowTransferCancelled() {

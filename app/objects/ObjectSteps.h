@@ -2,6 +2,7 @@
 // status bar "StatusBar_Hrz", the hourglass, the waiting window, each undone on every way out.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class ClassComm;
@@ -59,6 +60,10 @@ class LinkCloser {
     bool close_;
 };
 
+// The numeric value of a text: blanks skipped, a sign allowed, reading stopping at the first
+// character that does not continue the number (no number: 0), rounded to the nearest integer
+// (a half to the even neighbour).
+int32_t NumericValue(const std::string& text);
 // The box of a transfer the user cancelled: text 1837 alone, with its close button.
 void ShowTransferCancelled();
 // Opens the printer's link without a progress bar unless one is given: true when it opened.
