@@ -132,8 +132,8 @@ QWidget* FormAllNetwork::Frame() {
     return this;
 }
 
-void FormAllNetwork::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+void FormAllNetwork::LoadPlacement() {
+    // Once the window area holds the window: its frame is what the user moves.
     if (placed_) return;
     placed_ = true;
     ErrorMng::FailureScope scope;
@@ -156,6 +156,7 @@ void FormAllNetwork::resizeEvent(QResizeEvent* event) {
 }
 
 void FormAllNetwork::FillPrinters() {
+    LoadPlacement();
     ErrorMng::FailureScope scope;
     setWindowTitle(AllTexts::GetQText(2552));
     ListNetworkPrinters->clear();
