@@ -31,30 +31,39 @@ bool Written(const std::string& path, const std::string& text) {
     return !ec && size == text.size() + 2;
 }
 
-struct Upload {
-    std::string request;
-    std::string extension;
-    int32_t flags = TVL_Serie2::kReplyUntilOk;
-};
+} // namespace
 
-// The upload of one listed object by its type digit; nothing for another type.
-bool UploadFor(const std::string& type, const std::string& name, Upload& upload) {
+std::optional<PrinterImageWriter::ObjectUpload>
+PrinterImageWriter::PlanUpload(const std::string& listedName, const std::string& type,
+                               const std::string& imageFolder) {
+    const std::string name = TextFunctions::TrimTrailingBlanks(listedName);
+    // A name that would put a file anywhere but in the image folder is neither asked for nor
+    // stored.
+    if (!SavedObject::IsSafeFileName(name) || imageFolder.empty()) return std::nullopt;
+    ObjectUpload upload;
+    std::string extension;
     if (type == "4") {
-        upload = {TVL_Serie2::CONST_GetFormat_ESC_F(0, 0, name), ".FRM", TVL_Serie2::kReplyUntilOk};
+        upload.request = TVL_Serie2::CONST_GetFormat_ESC_F(0, 0, name);
+        upload.flags = TVL_Serie2::kReplyUntilOk;
+        extension = ".FRM";
     } else if (type == "6") {
         // Graphic and font data may hold "OK" LF: the reply ends only after the size its header
         // declares.
-        upload = {TVL_Serie2::CONST_GetAGraphic_ESC_ZV(0, 0, name), ".VAR", TVL_Serie2::kReplyGraphicUpload};
+        upload.request = TVL_Serie2::CONST_GetAGraphic_ESC_ZV(0, 0, name);
+        upload.flags = TVL_Serie2::kReplyGraphicUpload;
+        extension = ".VAR";
     } else if (type == "3") {
-        upload = {TVL_Serie2::CONST_GetAFontInformation_ESC_ZA(0, 0, name), ".TTF_SFP",
-                  TVL_Serie2::kReplyFontUpload};
+        upload.request = TVL_Serie2::CONST_GetAFontInformation_ESC_ZA(0, 0, name);
+        upload.flags = TVL_Serie2::kReplyFontUpload;
+        extension = ".TTF_SFP";
     } else {
-        return false;
+        return std::nullopt;
     }
-    return true;
+    if (upload.request.empty()) return std::nullopt;
+    std::string fileName = name;
+    upload.path = SavedObject::MakeObjectFullFileName(imageFolder, fileName, extension);
+    return upload;
 }
-
-} // namespace
 
 std::string PrinterImageWriter::StoreFolder(const std::string& pstDirToSave) const {
     if (!pstDirToSave.empty()) return pstDirToSave;
@@ -134,32 +143,25 @@ bool PrinterImageWriter::SaveDetailsOnHDWithEscZH(const std::string& pstDirDataN
         ErrorMng::FailureScope scope;
         try {
             const ClassVariable& item = pcThePrintCmd.cVarNames.Item(i);
-            const std::string name = TextFunctions::TrimTrailingBlanks(item.Name);
-            // A name that would put a file anywhere but in the image folder is neither asked
-            // for nor stored.
-            if (!SavedObject::IsSafeFileName(name)) continue;
-            Upload upload;
-            if (!UploadFor(item.Value, name, upload) || upload.request.empty()) continue;
-            std::string fileName = name;
-            const std::string path =
-                SavedObject::MakeObjectFullFileName(imageFolder, fileName, upload.extension);
+            const auto upload = PlanUpload(item.Name, item.Value, imageFolder);
+            if (!upload) continue;
             // Names that differ only in letter case share one file: the first keeps it.
             std::error_code ec;
-            if (std::filesystem::exists(path, ec)) {
-                namesNotSaved_.push_back(name);
+            if (std::filesystem::exists(upload->path, ec)) {
+                namesNotSaved_.push_back(TextFunctions::TrimTrailingBlanks(item.Name));
                 continue;
             }
             CommAllDevices2004::LastReplyText.clear();
-            if (CommAllDevices2004::SendAndReceive(upload.request, upload.flags) == 0) {
+            if (CommAllDevices2004::SendAndReceive(upload->request, upload->flags) == 0) {
                 if (CommAllDevices2004::LinkLastError == CommAllDevices2004::kCancelledByUser)
                     ShowClosable(AllTexts::GetText(1837), "");
                 else
-                    ShowClosable(AllTexts::GetText(1810), upload.request);
+                    ShowClosable(AllTexts::GetText(1810), upload->request);
                 CommAllDevices2004::LastReplyText.clear();
                 return false;
             }
             if (!CommAllDevices2004::LastReplyText.empty()) {
-                FileManagement::RewriteTextFile(path, CommAllDevices2004::LastReplyText);
+                FileManagement::RewriteTextFile(upload->path, CommAllDevices2004::LastReplyText);
                 CommAllDevices2004::LastReplyText.clear();
             }
         } catch (const std::exception& e) {

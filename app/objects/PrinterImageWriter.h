@@ -8,6 +8,8 @@
 // the current tree key prefix (SavedObject::SetTreeKeyPrefix), set by the caller.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,17 @@ class PrinterImageWriter {
     const std::vector<std::string>& NamesNotSaved() const { return namesNotSaved_; }
     // The closing message naming them; nothing when there are none.
     void ShowNamesNotSaved() const;
+
+    // The upload of one listed object: its request, its reply rule and the file it goes to.
+    struct ObjectUpload {
+        std::string request;
+        int32_t flags = 0;
+        std::string path;
+    };
+    // Nothing for an object of another type, a name that would make a file anywhere but in the
+    // image folder, or a request that cannot be built.
+    static std::optional<ObjectUpload> PlanUpload(const std::string& listedName, const std::string& type,
+                                                  const std::string& imageFolder);
 
     static constexpr const char* kRequestZ9 = "Esc_Z9.Req";
     static constexpr const char* kRequestZH = "Esc_ZH.Req";
