@@ -39,7 +39,9 @@ fi
 run_one() { # target
     local t=$1 log=build-fuzz/logs/$1.log
     mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t" build-fuzz/logs
-    # The committed seeds are read, new inputs go to the build folder's corpus only.
+    # The committed seeds are read, new inputs go to the build folder's corpus only. The
+    # sanitizer runtime is a shared library here (libVazi_TVL.so needs it too), so it cannot
+    # be the first library loaded.
     if (cd build-fuzz && ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "./fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -print_final_stats=1 \
         -artifact_prefix="findings/$t/" "corpus/$t" "../tests/fuzz/corpus/$t") >"$log" 2>&1; then
