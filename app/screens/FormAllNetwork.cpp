@@ -207,11 +207,14 @@ void FormAllNetwork::WaitAndRefresh(double& seconds, int16_t& printerNumber) {
     }
     if (!AllObjects::IsAllowedForCurrentLevel("FunctionRefresh", settings_)) return;
     QPointer<frmMain> main = main_;
+    QPointer<FormAllNetwork> self(this);
     {
         // The pause belongs to the action that asked for it: no other conversation meanwhile.
         PrinterConversation pause;
         TimeModule::WaitWithHourglass(seconds, false, main);
     }
+    // The user may have closed the list during the pause.
+    if (!self) return;
     if (main) main->setCursor(Qt::WaitCursor);
     SaveDisplayPrinterData(printerNumber, "Display");
     if (main) main->unsetCursor();
@@ -219,8 +222,10 @@ void FormAllNetwork::WaitAndRefresh(double& seconds, int16_t& printerNumber) {
 
 void FormAllNetwork::SendSimpleCommandAndDisplay(int16_t printerNumber, MenuAction commandAction) {
     if (PrinterConversation::IsBusy()) return;
+    // The list may be closed while the link is held: nothing of it is used after that.
     QPointer<FormAllNetwork> self(this);
     QPointer<frmMain> main = main_;
+    CSettings& settings = settings_;
     QStatusBar* bar = main ? main->StatusBar_Hrz : nullptr;
     auto step = [](auto work) {
         try {
@@ -237,11 +242,11 @@ void FormAllNetwork::SendSimpleCommandAndDisplay(int16_t printerNumber, MenuActi
         if (main) main->setCursor(Qt::WaitCursor);
         ClassComm* link = nullptr;
         try {
-            link = &settings_.ThePrinterNetwork.Item(printerNumber).TheComm;
+            link = &settings.ThePrinterNetwork.Item(printerNumber).TheComm;
         } catch (const std::exception&) {
         }
         if (!link ||
-            CommAllDevices2004::OpenComm(*link, settings_.TheCommGeneral.get(), main, nullptr, 0) != -1) {
+            CommAllDevices2004::OpenComm(*link, settings.TheCommGeneral.get(), main, nullptr, 0) != -1) {
             if (link) CommAllDevices2004::CloseComm();
             if (main) main->unsetCursor();
             Displays::SetStatusPanelText("OFF", "$", bar);
@@ -276,7 +281,7 @@ void FormAllNetwork::SendSimpleCommandAndDisplay(int16_t printerNumber, MenuActi
     step([&] {
         bool displayed = false;
         try {
-            displayed = settings_.ThePrinterNetwork.Item(printerNumber).bDisplayed;
+            displayed = settings.ThePrinterNetwork.Item(printerNumber).bDisplayed;
         } catch (const std::exception&) {
         }
         if (command.empty() || !displayed) return;

@@ -9,6 +9,7 @@
 #include "app/objects/TreeModel.h"
 
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include <functional>
 
@@ -143,6 +144,27 @@ TEST_F(ListServices, AMechanicalDumpWithoutAnswerStillShowsTheWindow) {
     ASSERT_NE(bench.WindowOf(1), nullptr);
     EXPECT_FALSE(bench.WindowOf(1)->isHidden());
     EXPECT_NE(bench.WindowOf(1)->TreePrinterData.Find("SPEED"), nullptr);
+}
+
+TEST_F(ListServices, TheListClosedWhileItsReadBackWaitsLetsTheReadBackFinish) {
+    ScriptHealthy(bench.tcp);
+    bench.tcp.ClearScript();
+    bench.tcp.On(Command("Z9"), Answer::Late(GroupReply(), 400ms));
+    bench.tcp.On(Command("ZH"), Answer::Bytes(kHealthyList));
+    bench.tcp.On(Command("ZX"), Answer::Bytes(kSystemVariables));
+    bench.tcp.On(Command("ZY"), Answer::Bytes(kMechanicalVariables));
+    FormAllNetwork& list = bench.List();
+    bench.Select(1);
+    QTimer::singleShot(100, [&] {
+        list.parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    list.MenuRightClickSymbol_Click(Action::Display);
+    EXPECT_EQ(FormAllNetwork::Of(bench.main.get()), nullptr);
+    EXPECT_EQ(Transcript(bench.tcp.Received()), (std::vector<std::string>{"Z9", "ZH", "ZX", "ZY"}));
+    ASSERT_NE(bench.WindowOf(1), nullptr);
+    EXPECT_FALSE(bench.WindowOf(1)->isHidden());
+    EXPECT_TRUE(bench.main->ToolbarButton(frmMain::kButtonRefresh)->isEnabled());
 }
 
 } // namespace
