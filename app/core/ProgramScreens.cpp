@@ -4,6 +4,7 @@
 #include "app/objects/FormProperties.h"
 #include "app/screens/FormAllNetwork.h"
 #include "app/screens/FormOnePrinter.h"
+#include "app/settings/TheseSettings.h"
 
 void InstallProgramScreens() {
     ScreenMakers& makers = Screens();
@@ -14,4 +15,5 @@ void InstallProgramScreens() {
         return std::make_unique<FormOnePrinter>(main.GlobalSettings, &main);
     };
     FormProperties::InstallAsStoreOpener();
+    makers.settingsDialog = [](frmMain& main) { return std::make_unique<TheseSettings>(main.GlobalSettings, &main); };
 }
