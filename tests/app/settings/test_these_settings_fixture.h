@@ -94,7 +94,6 @@ class TheseSettingsTest : public ::testing::Test {
         printers.Item(1).TheComm.cCommSerialPort.Speed = 9600;
         CPrinterNetwork& tcp = printers.Add(std::string());
         tcp.stPrinterName = "Line B";
-        tcp.stPrinterModel = "209L";
         tcp.TheComm.GlobTypeCommunication = ClassComm::kTypeTcpIp;
         tcp.TheComm.cCommTcpIpPort.SetValues(9101, "127.0.0.1");
         tcp.TheComm.cCommSerialPort.NumPort = 7;
