@@ -8,6 +8,7 @@
 #include "vazi/emulator/interp/PrinterError.h"
 #include "vazi/emulator/preview/Canvas.h"
 #include "vazi/emulator/preview/PreviewLifecycle.h"
+#include "vazi/emulator/vars/EmulatorClock.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
 #include <array>
@@ -49,6 +50,9 @@ void dirtyEverything() {
     emu::PrinterClock = {1, 2};
     emu::SetPrinterClock({3, 4});
     emu::NextSwitchTime = {5, 6};
+    emu::VariablesClock = {9, 9};
+    emu::TimerVectorSet(23, &emu::ClockSecondTick);
+    emu::SystemVariableSetText("SYSDSAVE", "0325,1028,0");
     emu::SystemVariableSetNumber("SYSNOOVERFLOWMSG", 0);
     ASSERT_EQ(writeWhole("LEFTOVER", 4, "stale"), 0);
     int err = 0;
@@ -69,6 +73,9 @@ void expectStartState() {
     EXPECT_EQ(emu::PrinterClock, (emu::ClockValue{2451562, 66735}));
     EXPECT_EQ(emu::ClockCopy, (emu::ClockValue{0, 0}));
     EXPECT_EQ(emu::NextSwitchTime, (emu::ClockValue{0, 0}));
+    EXPECT_EQ(emu::VariablesClock, (emu::ClockValue{0, 0}));
+    EXPECT_EQ(emu::TimerVectorGet(23), nullptr);
+    EXPECT_EQ(emu::SystemVariableText("SYSDSAVE"), "");
     for (int h = 0; h < fs::kMaxHandles; ++h)
         EXPECT_FALSE(fs::FsHandleInUse(h)) << h;
 }

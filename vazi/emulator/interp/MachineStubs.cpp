@@ -1,5 +1,7 @@
 #include "vazi/emulator/interp/MachineStubs.h"
 
+#include "vazi/emulator/vars/SystemVariableAccess.h"
+
 namespace vazi::emu {
 
 namespace {
@@ -84,7 +86,8 @@ char HexDigitCharacter(std::int32_t value) {
 }
 
 void DaylightSwitchRefresh(ClockValue) {
-    NextSwitchTime = DaylightSavingNextSwitch(ClockCopy);
+    // The real-time clock is the clock copy here; the rule moves it, never the printer clock.
+    NextSwitchTime = DaylightSavingApply(ClockCopy, SystemVariableText("SYSDSAVE"), 0);
 }
 
 void MachineReset() {

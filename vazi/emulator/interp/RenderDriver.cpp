@@ -7,6 +7,7 @@
 #include "vazi/emulator/interp/PrinterError.h"
 #include "vazi/emulator/preview/Canvas.h"
 #include "vazi/emulator/raster/GraphicDecoders.h"
+#include "vazi/emulator/vars/EmulatorClock.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 #include "vazi/emulator/vars/Variables.h"
 

@@ -50,11 +50,41 @@ NumberVariable* find(std::string_view name) {
     return nullptr;
 }
 
+struct TextVariable {
+    const char* name;
+    const char* defaultValue;
+    std::string value;
+};
+
+// SYSDSAVE: the daylight-saving rule "MMDD,MMDD,F"; empty means no rule.
+std::array<TextVariable, 1> texts{{
+    {"SYSDSAVE", "", ""},
+}};
+
+TextVariable* findText(std::string_view name) {
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    for (auto& v : texts)
+        if (sameName(name, v.name)) return &v;
+    return nullptr;
+}
+
 } // namespace
 
 void SystemVariablesReset() {
     for (auto& v : variables)
         v.value = v.defaultValue;
+    for (auto& v : texts)
+        v.value = v.defaultValue;
+}
+
+std::string SystemVariableText(std::string_view name) {
+    const TextVariable* v = findText(name);
+    return v ? v->value : std::string();
+}
+
+void SystemVariableSetText(std::string_view name, std::string_view value) {
+    if (TextVariable* v = findText(name)) v->value = std::string(value);
 }
 
 std::int32_t SystemVariableGet(std::string_view name) {

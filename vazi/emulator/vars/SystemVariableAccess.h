@@ -13,6 +13,10 @@ void SystemVariablesReset();
 
 // The value of a system variable (0 for a name not held).
 std::int32_t SystemVariableGet(std::string_view name);
+// The text of a text system variable (empty for a name not held).
+std::string SystemVariableText(std::string_view name);
+// Sets a text system variable.
+void SystemVariableSetText(std::string_view name, std::string_view value);
 // Sets a system variable from a number.
 void SystemVariableSetNumber(std::string_view name, std::int32_t value);
 // Sets a system variable from its text as a command carries it (leading blanks skipped, the

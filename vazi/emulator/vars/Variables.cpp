@@ -1,8 +1,5 @@
 #include "vazi/emulator/vars/Variables.h"
 
-#include "vazi/emulator/interp/MachineStubs.h"
-#include "vazi/emulator/vars/EmulatorClock.h"
-
 namespace vazi::emu {
 
 // The variable tables are not kept yet: their commands and records are taken and change
@@ -13,12 +10,5 @@ void VariablesMarkFormatAfresh() {}
 void FileVariableChanged(const std::string&) {}
 void VariableRecord(const std::string&) {}
 void FormatVariablesClear() {}
-
-void VariableClockSnapshot() {
-    const bool reached =
-        PrinterClock.day > NextSwitchTime.day ||
-        (PrinterClock.day == NextSwitchTime.day && PrinterClock.second >= NextSwitchTime.second);
-    if (reached) DaylightSwitchRefresh(ClockCopy);
-}
 
 } // namespace vazi::emu

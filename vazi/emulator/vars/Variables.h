@@ -17,7 +17,5 @@ void FileVariableChanged(const std::string& name);
 void VariableRecord(const std::string& fields);
 // The format entries of the variable tables emptied (start of a print).
 void FormatVariablesClear();
-// The clock reading of a print.
-void VariableClockSnapshot();
 
 } // namespace vazi::emu
