@@ -2,6 +2,7 @@
 #include "app/core/ScreenSlots.h"
 #include "app/core/frmMain.h"
 #include "app/objects/FormProperties.h"
+#include "app/objects/ReadOnlyTextView.h"
 #include "app/screens/FormAllNetwork.h"
 #include "app/screens/FormOnePrinter.h"
 #include "app/settings/TheseSettings.h"
@@ -14,6 +15,8 @@ void InstallProgramScreens() {
     makers.printerWindow = [](frmMain& main) {
         return std::make_unique<FormOnePrinter>(main.GlobalSettings, &main);
     };
+    makers.formatEditor = ReadOnlyTextView::Make;
+    makers.objectViewer = ReadOnlyTextView::Make;
     FormProperties::InstallAsStoreOpener();
     makers.settingsDialog = [](frmMain& main) { return std::make_unique<TheseSettings>(main.GlobalSettings, &main); };
 }
