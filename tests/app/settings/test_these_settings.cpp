@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QTabBar>
@@ -303,6 +304,22 @@ TEST_F(TheseSettingsTest, NoPasswordShowsAnywhereAndEveryControlHasAName) {
         if (qobject_cast<QHeaderView*>(view)) continue; // the trees' hidden headers
         EXPECT_FALSE(view->accessibleName().isEmpty()) << view->objectName().toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TheseSettingsTest, TheLabelProgramButtonOnlyReportsAndChangesNoSetting) {
+    auto dialog = Open();
+    EXPECT_EQ(dialog->LabelTemporaryDirectory->text().toStdString(), env.folder() + "tmp");
+    const std::string fileBefore = env.storeFileText();
+    env.ui().remarks.clear();
+    dialog->CommandLinkCodesoft->click();
+    ASSERT_EQ(env.ui().remarks.size(), 1u) << "no cs.ini in the program folder";
+    EXPECT_NE(env.ui().remarks[0].line2.find("cs.ini"), std::string::npos);
+    EXPECT_EQ(env.storeFileText(), fileBefore);
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 } // namespace
