@@ -323,3 +323,31 @@ TEST_F(TheseSettingsTest, TheLabelProgramButtonOnlyReportsAndChangesNoSetting) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TheseSettingsTest, AnUnreadablePasswordStaysLockedUnlessItIsChangedInTheDialog) {
+    const std::string storedForm = env.store().read("CLevel02", "stPassword");
+    // The key file is lost: the stored form of level 2's password no longer opens.
+    std::filesystem::remove(platform::secrets::keyFilePath());
+    settings = Loaded();
+    settings->iCurrentLevel = 4;
+    ASSERT_TRUE(settings->TheLevels.Item(2).IsPasswordUnusable());
+
+    auto dialog = Open();
+    dialog->cmdOK_Click();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(env.store().read("CLevel02", "stPassword"), storedForm);
+    EXPECT_TRUE(settings->TheLevels.Item(2).IsPasswordUnusable());
+    EXPECT_EQ(settings->CheckTheLevelWithPassword(""), 1)
+        << "only the operator level opens without a password";
+
+    auto again = Open();
+    changes->answers = {std::string("Fresh-2")};
+    Choose(*again, TheseSettingsTrees::TabLevels, "[Level02][Password]", "");
+    again->cmdOK_Click();
+    EXPECT_FALSE(settings->TheLevels.Item(2).IsPasswordUnusable());
+    EXPECT_EQ(Loaded()->CheckTheLevelWithPassword("Fresh-2"), 2);
+}
+
+} // namespace
