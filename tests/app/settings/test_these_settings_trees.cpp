@@ -8,7 +8,6 @@
 #include <QListWidget>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -312,7 +311,12 @@ TEST_F(TheseSettingsTest, WithoutTheYesAndNoTextsTheCaptionsShowTheNumbersAndRea
     std::stringstream whole;
     whole << in.rdbuf();
     in.close();
-    std::ofstream(file) << std::regex_replace(whole.str(), std::regex("\n30[78]=[^\n]*"), "");
+    // Every line of text 307 or 308 goes, in every language.
+    std::string kept;
+    std::string line;
+    while (std::getline(whole, line))
+        if (line.rfind("307=", 0) != 0 && line.rfind("308=", 0) != 0) kept += line + "\n";
+    std::ofstream(file) << kept;
     AllTexts::Reset();
     auto dialog = Open();
     EXPECT_EQ(Caption(*dialog, Tab::TabLevels, "[Level01][DataFonts]"), T(1901) + ": 307??");
