@@ -178,7 +178,7 @@ TEST_F(Clock, SnapshotRefreshesTheSwitchOnceAndKeepsThePrinterClock) {
 }
 
 TEST_F(Clock, SetClockSetsAllThreeAndRefusesInvalidValues) {
-    emu::SystemVariableSetText("SYSDSAVE", "0325,1028,0");
+    emu::SystemVariableSet("SYSDSAVE", "0325,1028,0", 0);
     emu::SetClock(2003, 12, 1, 8, 0, 0);
     EXPECT_EQ(emu::PrinterClock, at(2003, 12, 1, 8));
     EXPECT_EQ(emu::ClockCopy, at(2003, 12, 1, 8));

@@ -167,14 +167,15 @@ TEST_F(FeederRoad, AnHOf100BytesSkips101AndSysrbarstReachesTheDrawing) {
                              line("XSYSRBARST 3") + oracle::lineBox(10, 10, 20, 20, 0, 0) + line("K");
     EXPECT_EQ(preview(text), 1000);
     EXPECT_EQ(readWhole("DATA", 9), payload.substr(1));
-    // The X line never reaches the printer; its number was the character set while drawing.
+    // The X line never reaches the printer; its number was the character set while drawing,
+    // and the default came back after it.
     EXPECT_EQ(readWhole("FMT", 4), "\x1b"
                                    "0FFMT\n"
                                    "\x1b"
                                    "0L0010001000200020"
                                    "00000000\n\x1b"
                                    "0K\n");
-    EXPECT_EQ(emu::SystemVariableGet("SYSCHARSET"), 0);
+    EXPECT_EQ(emu::SystemVariableGet("SYSCHARSET"), 1252);
 }
 
 TEST_F(FeederRoad, ATextRecordDownloadsThePreviewFontAsArial) {

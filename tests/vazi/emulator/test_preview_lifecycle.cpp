@@ -52,7 +52,7 @@ void dirtyEverything() {
     emu::NextSwitchTime = {5, 6};
     emu::VariablesClock = {9, 9};
     emu::TimerVectorSet(23, &emu::ClockSecondTick);
-    emu::SystemVariableSetText("SYSDSAVE", "0325,1028,0");
+    emu::SystemVariableSet("SYSDSAVE", "0325,1028,0", 0);
     emu::SystemVariableSetNumber("SYSNOOVERFLOWMSG", 0);
     ASSERT_EQ(writeWhole("LEFTOVER", 4, "stale"), 0);
     int err = 0;

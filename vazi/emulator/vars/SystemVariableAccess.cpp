@@ -1,36 +1,28 @@
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
-#include <array>
-#include <charconv>
+#include "vazi/commands/StringHelpers.h"
+#include "vazi/emulator/fs/FlashFs.h"
+#include "vazi/emulator/interp/MachineStubs.h"
+#include "vazi/emulator/interp/PrinterError.h"
+#include "vazi/emulator/vars/EmulatorClock.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 
 namespace vazi::emu {
 
+TriggerTable ComTriggers{};
+std::int32_t ImageLengthSteps = 0;
+std::int32_t ImageLengthStepsWithMargin = 0;
+
 namespace {
 
-struct NumberVariable {
-    const char* name;
-    std::int32_t defaultValue;
-    std::int32_t value;
-};
+constexpr int kMaxTextKind = 28;
 
-std::array<NumberVariable, 16> variables{{
-    {"SYSNOOVERFLOWMSG", 0, 0},
-    {"SYSNETNUM", 0, 0},
-    {"SYSDEFROT", 0, 0},
-    {"ROTATE", 0, 0},
-    {"SYSCHARSET", 0, 0},
-    {"SYSSFG", 0, 0},
-    {"SYSUPMOD", 0, 0},
-    {"SYSCODOUBLE", 0, 0},
-    {"SYSILEN", 0, 0},
-    {"SYSSINGLEF", 0, 0},
-    {"SYSUPFAST", 0, 0},
-    {"SYSACOUNT", 0, 0},
-    {"SYSRLEFT", 0, 0},
-    {"SYSHS", 0, 0},
-    {"SYSFASTFONT", 0, 0},
-    {"SYSRBARST", 0, 0},
-}};
+std::string defaultsFile;
+std::size_t cursor = 0;
+SysVarList cursorList = SysVarList::Sys;
 
 bool sameName(std::string_view a, const char* b) {
     std::size_t i = 0;
@@ -42,67 +34,294 @@ bool sameName(std::string_view a, const char* b) {
     return i == a.size() && b[i] == '\0';
 }
 
-NumberVariable* find(std::string_view name) {
-    while (!name.empty() && name.back() == ' ')
+std::string_view trimName(std::string_view name) {
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
         name.remove_suffix(1);
-    for (auto& v : variables)
-        if (sameName(name, v.name)) return &v;
+    return name;
+}
+
+// Any list, SYS first, for the emulator's own reads.
+SystemVariableEntry* findAnywhere(std::string_view name) {
+    for (SysVarList l : {SysVarList::Sys, SysVarList::Mech, SysVarList::FormatDefaults})
+        if (SystemVariableEntry* e = SystemVariableFindByName(l, name)) return e;
     return nullptr;
 }
 
-struct TextVariable {
-    const char* name;
-    const char* defaultValue;
-    std::string value;
+// The value of key in section [EmulatedPrinter] of the defaults file; empty when missing.
+std::string emulatedPrinterSetting(const std::string& key) {
+    const std::string path =
+        defaultsFile.empty() ? FileHelper_GetModuleFolder() + "Brevik_defaults.ini" : defaultsFile;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            inSection = line == "[EmulatedPrinter]";
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (!inSection || eq == std::string::npos) continue;
+        std::string name = line.substr(0, eq);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        if (sameName(name, key.c_str())) {
+            std::string value = line.substr(eq + 1);
+            while (!value.empty() && value.front() == ' ')
+                value.erase(0, 1);
+            return value;
+        }
+    }
+    return {};
+}
+
+const char* const kDefaultLists[] = {
+    "Monday,Tuesday,Wednesday,Thursday,Friday,Saturday,Sunday\n",
+    "1,2,3,4,5,6,7\n",
+    "MON,TUE,WED,THU,FRI,SAT,SUN\n",
+    "JAN,FEB,MAR,APR,MAY,JUN,JUL,AUG,SEP,OCT,NOV,DEC\n",
+    "A,B,C,D,E,F,G,H,I,J,K,L\n",
+    "January,February,March,April,May,June,July,August,September,October,November,December\n",
 };
 
-// SYSDSAVE: the daylight-saving rule "MMDD,MMDD,F"; empty means no rule.
-std::array<TextVariable, 1> texts{{
-    {"SYSDSAVE", "", ""},
-}};
-
-TextVariable* findText(std::string_view name) {
-    while (!name.empty() && name.back() == ' ')
-        name.remove_suffix(1);
-    for (auto& v : texts)
-        if (sameName(name, v.name)) return &v;
-    return nullptr;
+// The default text of a text kind; false for an unknown kind.
+bool defaultText(int kind, std::string& text) {
+    if (kind >= 3 && kind <= 8) {
+        text = kDefaultLists[kind - 3];
+    } else if (kind >= 9 && kind <= 18) {
+        // The default users are settings of the emulated printer, never part of the code.
+        text = emulatedPrinterSetting("SYSPASS" + std::to_string(kind - 9));
+    } else if (kind == 19) {
+        text = "S1,S2,S3,S4,S5,S6\n";
+    } else if (kind == 22) {
+        text = "0";
+    } else if (kind >= 23 && kind <= 25) {
+        text = " ";
+    } else if (kind == 26) {
+        text.clear();
+        ComTriggers = TriggerTable{};
+    } else if (kind >= 0 && kind <= kMaxTextKind) {
+        text.clear();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
-void SystemVariablesReset() {
-    for (auto& v : variables)
-        v.value = v.defaultValue;
-    for (auto& v : texts)
-        v.value = v.defaultValue;
+void SetEmulatedPrinterDefaultsFile(const std::string& path) {
+    defaultsFile = path;
 }
 
-std::string SystemVariableText(std::string_view name) {
-    const TextVariable* v = findText(name);
-    return v ? v->value : std::string();
+SystemVariableEntry* SystemVariableFindByName(SysVarList list, std::string_view name) {
+    name = trimName(name);
+    for (SystemVariableEntry& e : SystemVariableList(list))
+        if (sameName(name, e.name)) return &e;
+    return nullptr;
 }
 
-void SystemVariableSetText(std::string_view name, std::string_view value) {
-    if (TextVariable* v = findText(name)) v->value = std::string(value);
+SystemVariableEntry* SystemVariableFindByStorage(SysVarList list, const void* storage) {
+    for (SystemVariableEntry& e : SystemVariableList(list))
+        if (storage == &e.intValue || storage == &e.realValue || storage == &e.text) return &e;
+    return nullptr;
+}
+
+namespace {
+SystemVariableEntry* findStorage(const void* storage) {
+    for (SysVarList l : {SysVarList::Sys, SysVarList::Mech, SysVarList::FormatDefaults})
+        if (SystemVariableEntry* e = SystemVariableFindByStorage(l, storage)) return e;
+    return nullptr;
+}
+} // namespace
+
+std::int32_t SystemVariableMinimum(const void* storage) {
+    const SystemVariableEntry* e = findStorage(storage);
+    if (!e || e->type == SysVarType::Text) return -1;
+    return static_cast<std::int32_t>(e->minimum);
+}
+
+std::int32_t SystemVariableMaximum(const void* storage) {
+    const SystemVariableEntry* e = findStorage(storage);
+    if (!e || e->type == SysVarType::Text) return -1;
+    return static_cast<std::int32_t>(e->maximum);
+}
+
+void SystemVariableDefaults(SystemVariableEntry& entry, bool wholeList, bool includeReadOnly) {
+    for (SysVarList l : {SysVarList::Sys, SysVarList::Mech, SysVarList::FormatDefaults}) {
+        auto list = SystemVariableList(l);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (&list[i] != &entry) continue;
+            const std::size_t end = wholeList ? list.size() : i + 1;
+            for (std::size_t j = i; j < end; ++j) {
+                SystemVariableEntry& e = list[j];
+                if (!e.settable && !includeReadOnly) continue;
+                switch (e.type) {
+                case SysVarType::Integer:
+                    e.intValue = static_cast<std::int32_t>(e.byDefault);
+                    break;
+                case SysVarType::Real:
+                    e.realValue = static_cast<float>(e.byDefault);
+                    break;
+                case SysVarType::Text:
+                    if (!defaultText(e.textKind(), e.text)) SetPrinterError(4095);
+                    break;
+                }
+            }
+            return;
+        }
+    }
+}
+
+void FormatDefaultsFromSystem() {
+    SystemVariableSetNumber("SPEED", SystemVariableGet("SYSDEFS"));
+    SystemVariableSetNumber("BURN1", SystemVariableGet("SYSDEFAB"));
+    SystemVariableSetNumber("BURN2", SystemVariableGet("SYSDEFBA"));
+    SystemVariableSetNumber("PRESSURE", SystemVariableGet("SYSDEFP"));
+    SystemVariableSetNumber("PEEL", static_cast<std::int32_t>(SystemVariableReal("SYSDEFL")));
+    if (SystemVariableEntry* e = SystemVariableFindByName(SysVarList::FormatDefaults, "HOMOFF"))
+        e->realValue = static_cast<float>(SystemVariableReal("SYSDEFHO"));
+    SystemVariableSetNumber("ROTATE", 0);
+    SystemVariableSetNumber("OFFSET", SystemVariableGet("SYSDEFO"));
+}
+
+void SystemVariablesReset(int includeReadOnly) {
+    SystemVariableDefaults(SystemVariableList(SysVarList::Sys).front(), true, includeReadOnly != 0);
+    SystemVariableDefaults(SystemVariableList(SysVarList::Mech).front(), true, includeReadOnly != 0);
+    SystemVariableDefaults(SystemVariableList(SysVarList::FormatDefaults).front(), true, true);
+    FormatDefaultsFromSystem();
+    ImageLengthSteps = 0;
+    ImageLengthStepsWithMargin = 0;
+    cursor = 0;
+    cursorList = SysVarList::Sys;
+}
+
+std::string SystemVariableToText(const SystemVariableEntry& e) {
+    char buf[32];
+    switch (e.type) {
+    case SysVarType::Integer:
+        std::snprintf(buf, sizeof buf, "%u", static_cast<std::uint32_t>(e.intValue));
+        return buf;
+    case SysVarType::Real:
+        // Two decimals with a point, whatever the process locale.
+        {
+            const double v = e.realValue;
+            const double scaled = std::round(std::fabs(v) * 100.0);
+            const auto whole = static_cast<long long>(scaled / 100.0);
+            const auto frac = static_cast<int>(scaled - static_cast<double>(whole) * 100.0);
+            std::snprintf(buf, sizeof buf, "%s%lld.%02d", v < 0 && scaled != 0 ? "-" : "", whole, frac);
+            return buf;
+        }
+    case SysVarType::Text:
+        break;
+    }
+    const int kind = e.textKind();
+    if (kind == 1) {
+        const TimeOfDay t = ClockToTime(PrinterClock);
+        std::snprintf(buf, sizeof buf, "%02d:%02d", t.hour, t.minute);
+        return buf;
+    }
+    if (kind == 2) {
+        const CalendarDate d = ClockToDate(PrinterClock);
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
+        return buf;
+    }
+    if (kind == 24 || kind == 25) return " ";
+    if (kind == 28) {
+        static const char* const speeds[] = {"4800", "9600", "19200", "38400", "57600", "115200", "230400"};
+        const std::int32_t code = MachineSettingCode(7);
+        return code >= 4 && code <= 10 ? speeds[code - 4] : "???";
+    }
+    if (kind > kMaxTextKind) {
+        SetPrinterError(4095);
+        return {};
+    }
+    return e.text;
+}
+
+std::optional<std::string> SystemVariableValueText(int list, std::optional<std::string_view> name,
+                                                   bool restart) {
+    if (name) {
+        if (list == 0) {
+            SystemVariableEntry* e = SystemVariableFindByName(SysVarList::Sys, *name);
+            if (!e) e = SystemVariableFindByName(SysVarList::Mech, *name);
+            if (!e) {
+                SetPrinterError(1026);
+                return std::nullopt;
+            }
+            return SystemVariableToText(*e);
+        }
+        SystemVariableEntry* e = SystemVariableFindByName(SysVarList::FormatDefaults, *name);
+        if (!e) {
+            SetPrinterError(1028);
+            return std::nullopt;
+        }
+        return SystemVariableToText(*e);
+    }
+    const SysVarList l = list == 0   ? SysVarList::Sys
+                         : list == 1 ? SysVarList::FormatDefaults
+                                     : SysVarList::Mech;
+    if (restart || l != cursorList) {
+        cursor = 0;
+        cursorList = l;
+    }
+    auto entries = SystemVariableList(l);
+    if (cursor >= entries.size()) return std::nullopt;
+    const SystemVariableEntry& e = entries[cursor++];
+    return std::string(e.name) + " " + SystemVariableToText(e);
+}
+
+void SystemVariableRestoreDefault(bool skip, std::optional<std::string_view> name) {
+    if (skip) return;
+    if (!name) {
+        SystemVariableDefaults(SystemVariableList(SysVarList::Sys).front(), true, false);
+        SystemVariableDefaults(SystemVariableList(SysVarList::Mech).front(), true, false);
+        SystemVariableFilesDelete();
+        return;
+    }
+    SystemVariableEntry* e = SystemVariableFindByName(SysVarList::Sys, *name);
+    if (!e) e = SystemVariableFindByName(SysVarList::Mech, *name);
+    if (!e) {
+        SetPrinterError(1026);
+        return;
+    }
+    SystemVariableDefaults(*e, false, false);
+    SystemVariableSet(e->name, SystemVariableToText(*e), 1);
+}
+
+void SystemVariableFilesDelete() {
+    int err = 0;
+    fs::FsDelete("SYS", 5, err);
+    err = 0;
+    fs::FsDelete("MECH", 5, err);
 }
 
 std::int32_t SystemVariableGet(std::string_view name) {
-    const NumberVariable* v = find(name);
-    return v ? v->value : 0;
+    const SystemVariableEntry* e = findAnywhere(name);
+    if (!e) return 0;
+    if (e->type == SysVarType::Real) return static_cast<std::int32_t>(e->realValue);
+    return e->type == SysVarType::Integer ? e->intValue : 0;
+}
+
+double SystemVariableReal(std::string_view name) {
+    const SystemVariableEntry* e = findAnywhere(name);
+    if (!e) return 0.0;
+    if (e->type == SysVarType::Integer) return e->intValue;
+    return e->type == SysVarType::Real ? e->realValue : 0.0;
+}
+
+std::string SystemVariableText(std::string_view name) {
+    const SystemVariableEntry* e = findAnywhere(name);
+    return e && e->type == SysVarType::Text ? e->text : std::string();
 }
 
 void SystemVariableSetNumber(std::string_view name, std::int32_t value) {
-    if (NumberVariable* v = find(name)) v->value = value;
-}
-
-void SystemVariableSet(std::string_view name, std::string_view value, int) {
-    while (!value.empty() && value.front() == ' ')
-        value.remove_prefix(1);
-    if (!value.empty() && value.front() == '+') value.remove_prefix(1);
-    std::int32_t number = 0;
-    std::from_chars(value.data(), value.data() + value.size(), number);
-    SystemVariableSetNumber(name, number);
+    SystemVariableEntry* e = findAnywhere(name);
+    if (!e) return;
+    if (e->type == SysVarType::Integer) e->intValue = value;
+    if (e->type == SysVarType::Real) e->realValue = static_cast<float>(value);
 }
 
 } // namespace vazi::emu

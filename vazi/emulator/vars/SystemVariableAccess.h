@@ -1,27 +1,76 @@
-// The system variables the preview road reads or sets, held as numbers with their defaults.
-// Names compare without regard to case; a name that is not held here is ignored.
+// The system variables of the emulated printer by name: setting them as the host and the
+// formats do, reading them back as text, their defaults and their files "SYS" and "MECH".
 #pragma once
 
+#include "vazi/emulator/vars/SystemVariableTable.h"
+
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace vazi::emu {
 
-// Every system variable back to its default.
-void SystemVariablesReset();
+// Every entry of SYS and MECH to its default (read-only ones too when includeReadOnly), then
+// the format defaults from the system's.
+void SystemVariablesReset(int includeReadOnly = 1);
+// The entry (and with wholeList every later one of its list) to its default.
+void SystemVariableDefaults(SystemVariableEntry& entry, bool wholeList, bool includeReadOnly);
+void FormatDefaultsFromSystem();
 
-// The value of a system variable (0 for a name not held).
+// Sets a SYS or MECH variable from its text; with store, a value taken is kept in the list's
+// file. Errors go to the printer error number.
+void SystemVariableSet(std::string_view name, std::string_view text, int store);
+void SystemVariableSetInt(std::string_view name, std::int64_t value);
+void SystemVariableSetText(std::string_view name, std::string_view text);
+void SystemVariableSetFloat(std::string_view name, double value);
+// A format-defaults variable from a format line; never stored.
+void FormatDefaultSet(std::string_view name, std::string_view text);
+
+// The value as the replies show it.
+std::string SystemVariableToText(const SystemVariableEntry& entry);
+// With a name: its text (list 0: SYS then MECH; else the format defaults). Without: the next
+// entry of list 0 SYS, 1 format defaults or 2 MECH as "name text"; restart goes to the first.
+std::optional<std::string> SystemVariableValueText(int list, std::optional<std::string_view> name,
+                                                   bool restart);
+void SystemVariableRestoreDefault(bool skip, std::optional<std::string_view> name);
+void SystemVariableFilesDelete();
+
+SystemVariableEntry* SystemVariableFindByName(SysVarList list, std::string_view name);
+SystemVariableEntry* SystemVariableFindByStorage(SysVarList list, const void* storage);
+std::int32_t SystemVariableMinimum(const void* storage);
+std::int32_t SystemVariableMaximum(const void* storage);
+
+// The trigger table filled from SYSCOMTRIG.
+struct TriggerEntry {
+    std::int32_t distance = -1;
+    std::uint8_t tens = 0;
+    std::uint8_t units = 0;
+};
+struct TriggerTable {
+    std::array<TriggerEntry, 10> entries{};
+    std::int32_t valid = 0;
+};
+extern TriggerTable ComTriggers;
+void ComTrigParse(std::string_view text);
+
+// Image length in horizontal steps, and with its margin, derived from SYSILEN.
+extern std::int32_t ImageLengthSteps;
+extern std::int32_t ImageLengthStepsWithMargin;
+
+// The speed code a SYSBAUD number selects (0: none).
+int BaudRateCode(std::int64_t number);
+
+// The file the default users of the emulated printer come from (the defaults file in the
+// library's own folder unless a caller names another).
+void SetEmulatedPrinterDefaultsFile(const std::string& path);
+
+// Direct reads and writes of the value in memory, for the emulator's own code.
 std::int32_t SystemVariableGet(std::string_view name);
-// The text of a text system variable (empty for a name not held).
+double SystemVariableReal(std::string_view name);
 std::string SystemVariableText(std::string_view name);
-// Sets a text system variable.
-void SystemVariableSetText(std::string_view name, std::string_view value);
-// Sets a system variable from a number.
 void SystemVariableSetNumber(std::string_view name, std::int32_t value);
-// Sets a system variable from its text as a command carries it (leading blanks skipped, the
-// leading decimal number taken). flag 1: set by a command of the host.
-void SystemVariableSet(std::string_view name, std::string_view value, int flag);
 
 // Shorthands of the variables the drawing reads.
 inline bool NoOverflowMessages() {
