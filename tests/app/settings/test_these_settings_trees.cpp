@@ -102,6 +102,14 @@ TEST_F(TheseSettingsTest, BackgroundListShowsTheBitmapsOfItsFolderAndABrowseCanc
     EXPECT_EQ(stored->stBackgroundImage, folder + "/A.BMP");
     EXPECT_EQ(stored->stBackgroundPresent, 1);
     EXPECT_EQ(stored->stTempoDirectory, folder);
+
+    // A stored picture that is not in its folder selects nothing, and OK keeps the stored path.
+    settings->stBackgroundImage = folder + "/gone.bmp";
+    auto again = Open();
+    EXPECT_EQ(again->Trees().General.backgroundSelected, -1);
+    EXPECT_EQ(again->Trees().General.backgroundFiles.size(), 3u);
+    again->cmdOK_Click();
+    EXPECT_EQ(Loaded()->stBackgroundImage, folder + "/gone.bmp");
 }
 
 // ---- printers tab -------------------------------------------------------------------------
@@ -166,6 +174,28 @@ TEST_F(TheseSettingsTest, SwitchingALinkRemovesOrAddsTheSpeedAndACancelledAddres
     EXPECT_EQ(settings->ThePrinterNetwork.Item(2).stPrinterModel, "209L");
     EXPECT_EQ(stored->ThePrinterNetwork.Item(3).TheComm.cCommSerialPort.NumPort, 6);
     EXPECT_EQ(stored->ThePrinterNetwork.Item(3).TheComm.cCommSerialPort.Speed, 921600);
+}
+
+TEST_F(TheseSettingsTest, AnotherSerialPortKeepsTheSpeedAndAnUnknownLinkGetsTheDefaultLink) {
+    settings->ThePrinterNetwork.Item(3).TheComm.GlobTypeCommunication = 0; // neither TCP/IP nor serial
+    auto dialog = Open();
+    const TreeNode* unknown = dialog->Trees().TreePrintersNetwork.Find("Printer03NetworkConnection");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->Caption(), T(2244) + ": ");
+    EXPECT_TRUE(unknown->Tag.IsEmpty());
+    EXPECT_FALSE(dialog->Trees().TreePrintersNetwork.Contains("Printer03NetworkConnectionSpeed"));
+
+    Choose(*dialog, Tab::TabPrinters, "Printer01NetworkConnection", "COM4:");
+    EXPECT_EQ(Caption(*dialog, Tab::TabPrinters, "Printer01NetworkConnectionSpeed"), T(1825) + ": 9600");
+    dialog->cmdOK_Click();
+    const auto stored = Loaded();
+    EXPECT_EQ(stored->ThePrinterNetwork.Item(1).TheComm.cCommSerialPort.NumPort, 4);
+    EXPECT_EQ(stored->ThePrinterNetwork.Item(1).TheComm.cCommSerialPort.Speed, 9600);
+    const CPrinterNetwork& three = stored->ThePrinterNetwork.Item(3);
+    EXPECT_EQ(three.stPrinterName, "Line C");
+    EXPECT_EQ(three.TheComm.GlobTypeCommunication, ClassComm::kTypeSerial);
+    EXPECT_EQ(three.TheComm.cCommSerialPort.NumPort, 2);
+    EXPECT_EQ(three.TheComm.cCommSerialPort.Speed, 115200);
 }
 
 TEST_F(TheseSettingsTest, OnlyPrinterNamesAreEditedInPlaceAndABlankNameIsRefused) {
