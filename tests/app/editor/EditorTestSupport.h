@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
 #include <string>
 
 namespace editortest {
@@ -50,6 +53,17 @@ inline bool darkAt(const QImage& picture, Marker m) {
     const int x = static_cast<int>(m.x * picture.width());
     const int y = static_cast<int>(m.y * picture.height());
     return qGray(picture.pixel(x, y)) < 128;
+}
+
+// Lets events run until the condition holds (true) or two seconds have passed (false).
+inline bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 2000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
 }
 
 } // namespace editortest
