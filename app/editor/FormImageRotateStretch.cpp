@@ -196,25 +196,31 @@ void FormImageRotateStretch::drawStretched(const QImage& source, ViewingBox* des
 }
 
 void FormImageRotateStretch::CommandRotateStretch() {
-    // A redraw asked for while one runs (a click during the turn) is not started inside it.
-    if (redrawing_) return;
+    // Never a redraw inside another: one asked for meanwhile follows when this one is done.
+    if (redrawing_) {
+        redrawAgain_ = true;
+        return;
+    }
     redrawing_ = true;
     const WaitPointer wait;
-    switch (GlobalAngle) {
-    case 0:
-        drawStretched(PictureSrc, PicAction, false);
-        break;
-    case 180:
-        drawStretched(PictureSrc, PicAction, true);
-        break;
-    case 90:
-    case 270:
-        RotatePictureLocal();
-        StretchPictureLocal();
-        break;
-    default:
-        break;
-    }
+    do {
+        redrawAgain_ = false;
+        switch (GlobalAngle) {
+        case 0:
+            drawStretched(PictureSrc, PicAction, false);
+            break;
+        case 180:
+            drawStretched(PictureSrc, PicAction, true);
+            break;
+        case 90:
+        case 270:
+            RotatePictureLocal();
+            StretchPictureLocal();
+            break;
+        default:
+            break;
+        }
+    } while (redrawAgain_ && isVisible());
     redrawing_ = false;
 }
 
@@ -257,7 +263,9 @@ void FormImageRotateStretch::CommandRotateStretch1() {
 void FormImageRotateStretch::RotatePictureLocal() {
     const bool turned = GlobalAngle == 90 || GlobalAngle == 270;
     PictureInterm = blankPicture(turned ? PictureSrc.size().transposed() : PictureSrc.size());
-    ImageGraphics::RotatePicture(PictureSrc, PictureInterm, GlobalAngle);
+    // A full page takes a visible moment to turn: the window stays responsive meanwhile.
+    ImageGraphics::RotatePicture(PictureSrc, PictureInterm, GlobalAngle,
+                                 [] { QCoreApplication::processEvents(); });
 }
 
 void FormImageRotateStretch::StretchPictureLocal() {

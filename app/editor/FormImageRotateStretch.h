@@ -97,7 +97,9 @@ class FormImageRotateStretch : public QDialog {
     // over it, mirrored both ways when asked.
     void drawStretched(const QImage& source, ViewingBox* destination, bool mirrored);
 
+    // A redraw asked for while one runs (the turn lets events in) is made once that one ends.
     bool redrawing_ = false;
+    bool redrawAgain_ = false;
 };
 
 // What a double click on the format preview does: the owner shows the wait pointer, the viewer

@@ -85,7 +85,8 @@ void FitPictureInBox(int32_t pictureWidth, int32_t pictureHeight, int32_t boxWid
     outHeight = static_cast<int32_t>(height);
 }
 
-void RotatePicture(const QImage& source, QImage& destination, int angle) {
+void RotatePicture(const QImage& source, QImage& destination, int angle,
+                   const std::function<void()>& afterColumn) {
     if (source.isNull() || destination.isNull()) return;
     const QImage::Format work = source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     const QImage src = source.format() == work ? source : source.convertToFormat(work);
@@ -131,6 +132,7 @@ void RotatePicture(const QImage& source, QImage& destination, int angle) {
             if (read(y, -x, colour)) write(dx + j, dy - i, colour);
             if (read(-y, x, colour)) write(dx - j, dy + i, colour);
         }
+        if (afterColumn) afterColumn();
     }
 }
 

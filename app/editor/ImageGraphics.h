@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QImage;
@@ -19,8 +20,10 @@ void FitPictureInBox(int32_t pictureWidth, int32_t pictureHeight, int32_t boxWid
 // about the centres of both: four source pixels per step, one from each quadrant, over a square of
 // half the destination's larger side. Source points outside the source are skipped and so are
 // points outside the destination; destination pixels that no source pixel reaches keep their
-// colour. A destination that is not 32-bit is converted first.
-void RotatePicture(const QImage& source, QImage& destination, int angle);
+// colour. A destination that is not 32-bit is converted first. afterColumn, when given, runs
+// after each column of steps (a window lets its events run there).
+void RotatePicture(const QImage& source, QImage& destination, int angle,
+                   const std::function<void()>& afterColumn = nullptr);
 
 // The picture of a bitmap file, or a null image when the file is missing, is not a bitmap or
 // ends before the pixels its headers announce (a picture half drawn would mislead).

@@ -161,6 +161,24 @@ INSTANTIATE_TEST_SUITE_P(Sequences, ViewerButtons,
                                            ButtonCase{{"-90", "+180", "."}, 0},
                                            ButtonCase{{"-90", "R"}, 90}));
 
+TEST_F(PictureViewer, AButtonPressedDuringATurnRedrawsAfterItAndNotInsideIt) {
+    open(markerBitmap(1280, 2000), [&](FormImageRotateStretch* viewer) {
+        bool pressedDuringTurn = false;
+        // Runs at the turn's first yield to the event loop.
+        QTimer::singleShot(0, viewer, [&] {
+            pressedDuringTurn = viewer->GlobalAngle == 90 && viewer->PictureInterm.size() == QSize(2000, 1280);
+            click(viewer->CommandPlus180);
+        });
+        click(viewer->CommandMinus90);
+        EXPECT_TRUE(pressedDuringTurn);
+        EXPECT_EQ(viewer->GlobalAngle, 270);
+        const QImage shown = boxPicture(viewer);
+        EXPECT_TRUE(darkAt(shown, turned(kCornerBlock, 270)));
+        EXPECT_FALSE(darkAt(shown, turned(kCornerBlock, 90)));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    });
+}
+
 TEST_F(PictureViewer, AResizeRedrawsToTheNewFit) {
     open(markerBitmap(1280, 640), [&](FormImageRotateStretch* viewer) {
         for (const QSize free : {QSize(400, 500), QSize(900, 300), QSize(250, 250)}) {
