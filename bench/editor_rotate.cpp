@@ -16,7 +16,8 @@ QImage preview(int width, int height) {
     picture.fill(1);
     QPainter painter(&picture);
     painter.setPen(Qt::color0);
-    for (int x = 0; x < width; x += 37) painter.drawLine(x, 0, width - x, height - 1);
+    for (int x = 0; x < width; x += 37)
+        painter.drawLine(x, 0, width - x, height - 1);
     painter.fillRect(width / 10, height / 10, width / 5, height / 8, Qt::color0);
     return picture;
 }

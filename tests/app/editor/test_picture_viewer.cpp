@@ -166,7 +166,8 @@ TEST_F(PictureViewer, AButtonPressedDuringATurnRedrawsAfterItAndNotInsideIt) {
         bool pressedDuringTurn = false;
         // Runs at the turn's first yield to the event loop.
         QTimer::singleShot(0, viewer, [&] {
-            pressedDuringTurn = viewer->GlobalAngle == 90 && viewer->PictureInterm.size() == QSize(2000, 1280);
+            pressedDuringTurn =
+                viewer->GlobalAngle == 90 && viewer->PictureInterm.size() == QSize(2000, 1280);
             click(viewer->CommandPlus180);
         });
         click(viewer->CommandMinus90);
