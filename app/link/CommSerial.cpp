@@ -57,7 +57,9 @@ void closeSerialPort() {
     if (s.port.isOpen()) {
         s.port.setDtr(false);
         s.port.setRts(false);
-        s.port.purge(platform::SerialPort::Purge::Both);
+        // Only what came in is dropped: output still on its way (the end of a file just sent)
+        // must reach the printer.
+        s.port.purge(platform::SerialPort::Purge::Input);
         s.port.close();
     }
     s.progress = nullptr;
