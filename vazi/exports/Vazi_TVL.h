@@ -155,6 +155,25 @@ VAZI_API int32_t TVL_GetSeparatedStrings(char* out);
 VAZI_API int32_t TVL_GetBC128Data(const char* data, char* out, int32_t escapeForm);
 /* END file and conversion exports */
 
+/* BEGIN one-string exports */
+/* ---- One-string requests ---------------------------------------------------------------- */
+/* code '(': the value of PATH in section CS of the per-user win.ini (default "PATH"); at most
+ * VAZI_MAX_ONE_STRING bytes with the NUL; answers its length.
+ * code ')': a Data Matrix request. text: output form (1 digit: 2 characters '1'/'0' a dot,
+ * else bits), output kind (1 file, 2 buffer, 3 size only), format (2), level (1), rotation (1),
+ * option (1), fixed-size switch (1, always off), two sizes (2 + 2), kit setting (2), module
+ * size (2), then the data. buffer holds for kind 1 the output file's path (at most 1016 bytes;
+ * answered "[File:<path written>]", at most VAZI_MAX_ONE_STRING bytes with the NUL), for kind 2
+ * its own capacity as decimal text (the symbol's bytes are written from its start, never more
+ * than that capacity, no NUL). An empty buffer (or one not starting with a letter, digit, '/'
+ * or '.') asks for the size only. Answers the length, the byte count, or an error number with
+ * "[error,detail,kit code]" (at most VAZI_MAX_ONE_STRING_ERROR bytes with the NUL) in the buffer.
+ * Any other code: the buffer becomes empty and the answer is 0. */
+#define VAZI_MAX_ONE_STRING 1024
+#define VAZI_MAX_ONE_STRING_ERROR 36
+VAZI_API int32_t TVL_GetOneString(int32_t code, const char* text, char* buffer);
+/* END one-string exports */
+
 /* BEGIN language exports */
 /* ---- Language file ---------------------------------------------------------------------- */
 /* languageFile: path of the language file; a path not starting with '/' is taken in the

@@ -99,6 +99,8 @@ EXPORTS = [
     ("file and conversion", "TVL_GetNetworkNames", None, None),
     ("file and conversion", "TVL_GetSeparatedStrings", [OUT], 4),
     ("file and conversion", "TVL_GetBC128Data", [b"@A12@1", OUT, 1], 4),
+    # ---- one-string requests (the PATH request answers whatever the user's win.ini holds)
+    ("one-string requests", "TVL_GetOneString", [ord("("), b"", OUT], None),
     # ---- preview (a format file that does not exist draws nothing: 1062; null outputs are skipped)
     ("preview", "TVL_GetPreviewFromFormat_XY",
      [b"/nonexistent/TVL.TMP", b"/nonexistent/TVL.TMP.Bmp", 1, None, None, None, None, None, None], 1062),

@@ -1,6 +1,7 @@
 #include "vazi/emulator/preview/PreviewLifecycle.h"
 
 #include "vazi/commands/FileHelper.h"
+#include "vazi/emulator/fields/DataMatrix.h"
 #include "vazi/emulator/fonts/FontCache.h"
 #include "vazi/emulator/fs/Devices.h"
 #include "vazi/emulator/fs/FlashFs.h"
@@ -39,6 +40,7 @@ void resetEmulatorState() {
     MachineReset();
     SystemVariablesReset();
     VariableTablesClear();
+    DataMatrixReset();
 }
 
 void setOutput(std::int16_t* out, std::int16_t value) {
