@@ -13,12 +13,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CSettings;
+class ByteBuffer;
 class ClassComm;
+class ClassFont;
+class ClassFormatCommon;
+class ClassGraphic;
 class ClassTVLCommandCommon;
+class QProgressBar;
+class QWidget;
+class WaitingWindow;
 
 // What a list box of images holds: one item per image, its whole index value; the Tag is the
 // store folder.
@@ -48,7 +56,28 @@ class ClassPrinterMemory {
     int16_t Global_GetPrinterMemories = 0;
     int16_t Global_GetPrinterMemoriesAndDir = 0;
 
+    // Work objects of a replay, made anew by each Initialize_All.
+    std::shared_ptr<ClassFont> GlobObjectFont;
+    std::shared_ptr<ClassFormatCommon> GlobObjectFormat;
+    std::shared_ptr<ClassGraphic> GlobObjectGrafic;
+
     void Initialize_All(const CSettings& pLocalSettings, const std::string& pstName);
+
+    // Restore and add ------------------------------------------------------------------
+    // Restore resets the printer and plays the image folder back to it; Add plays it back
+    // without the reset. Both refuse a folder that is no image of a store before anything is
+    // asked or sent, ask the user, and check the printer for errors first. The buffer is the
+    // work buffer the request files are read through; its content is lost.
+    bool RestoreToPrinter(int16_t piNetworkNumberDest, const std::string& pstPrinterMemoryName,
+                          ByteBuffer& prRichTextToUse, QWidget* pFormWithStatusBar,
+                          QProgressBar* pProgressBar, const std::string& pstDirSrc,
+                          bool pbWithoutAllVariables);
+    bool AddToPrinter(int16_t piNetworkNumberDest, const std::string& pstPrinterMemoryName,
+                      ByteBuffer& prRichTextToUse, QWidget* pFormWithStatusBar, QProgressBar* pProgressBar,
+                      const std::string& pstDirSrc, bool pbWithoutAllVariables);
+    // True when the folder is an image folder (DataNNN directly inside a store) holding
+    // something the replay sends: the object list, or a variables dump when variables go.
+    static bool IsReplayableImageFolder(const std::string& pstDirSrc, bool pbWithoutAllVariables);
 
     // Store folder and index ------------------------------------------------------------
     // The store folder used (the argument, else the configured store) goes to
@@ -116,6 +145,24 @@ class ClassPrinterMemory {
     static std::string ImageFolderPath(const std::string& storeFolder, const TreeNode& imageNode);
 
   private:
+    bool ReplayPrinterMemory(int16_t piNetworkNumberDest, ByteBuffer& prRichTextToUse,
+                             QWidget* pFormWithStatusBar, QProgressBar* pProgressBar,
+                             const std::string& pstDirSrc, bool pbWithoutAllVariables);
+    bool SendWithEscZH(ClassTVLCommandCommon& pcThePrintCmd, const std::string& pDirDataSrc,
+                       QWidget* pFormWithStatusBar, QProgressBar* pProgressBar);
+    bool SendWithEscZX_Z9(bool pbWithPortManagement, bool pbItsSystemVariable,
+                          ClassTVLCommandCommon& pcThePrintCmd, ByteBuffer& prRichTextToUse,
+                          QWidget* pFormWithStatusBar, QProgressBar* pProgressBar);
+    // Before the confirmation: the folder must be an image folder the replay can use.
+    bool RefuseUnusableImage(const std::string& pstDirSrc, bool pbWithoutAllVariables) const;
+    void TargetPrinter(int16_t piNetworkNumberDest);
+    void ReportLeftOut();
+
+    // What a replay left out (unsafe names, missing files, variables holding a control byte)
+    // and whether its own waiting window was cancelled.
+    std::vector<std::string> leftOut_;
+    std::shared_ptr<WaitingWindow> ownWaiting_;
+
     void ListSection(const std::string& section, const std::string& store, TreeModel* tree, ImageList* list,
                      const std::string& wantedTitle, const std::string& wantedFolder,
                      std::vector<std::string>& walked);

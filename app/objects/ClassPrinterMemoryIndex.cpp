@@ -5,6 +5,9 @@
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
 #include "app/core/ShellExe.h"
+#include "app/objects/ClassFont.h"
+#include "app/objects/ClassFormatCommon.h"
+#include "app/objects/ClassGraphic.h"
 #include "app/objects/DataIni.h"
 #include "app/objects/SavedObject.h"
 #include "app/settings/CSettings.h"
@@ -66,6 +69,9 @@ void ClassPrinterMemory::Initialize_All(const CSettings& pLocalSettings, const s
     LocalComm = nullptr;
     GlobalNetworkPrinter = pLocalSettings.ThePrinterNetwork.ConstIndexPrinterNoNetwork;
     GlobalName = pstName;
+    GlobObjectFont = std::make_shared<ClassFont>();
+    GlobObjectFormat = std::make_shared<ClassFormatCommon>();
+    GlobObjectGrafic = std::make_shared<ClassGraphic>();
 }
 
 std::string ClassPrinterMemory::ConfiguredStore() const {

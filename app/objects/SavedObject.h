@@ -12,8 +12,10 @@
 #include <optional>
 #include <string>
 
+class ByteBuffer;
 class CSettings;
 class ClassTVLCommandCommon;
+class QWidget;
 
 namespace SavedObject {
 
@@ -123,5 +125,15 @@ std::optional<std::string> CleanTypedName(const std::string& typed, TypedName ki
 // The file of that name in the folder: the exact name first, else a file whose name differs
 // only in letter case; empty when neither exists or the name is not a plain file name.
 std::string FindFileInFolder(const std::string& folder, const std::string& name);
+
+// Request files of an image. Only "Esc_Z9.Req", "Esc_ZH.Req", "Esc_ZX.Req" and "Esc_ZY.Req"
+// are loaded (exact spelling); true once the file exists, also when reading it failed.
+bool LoadRequestFileInText(const std::string& folder, const std::string& requestName, ByteBuffer& buffer);
+// The pause after a request file: 2 seconds for the list requests, 0 for any other name; the
+// object list and the two variable dumps take "TimeOutAfterZH", "TimeOutAfterZX" and
+// "TimeOutAfterZY" of [Settings] in the program's Brevik.ini when that file exists.
+int16_t GetTimeOutAfterRequest(const std::string& requestName);
+// Pauses that long when it is above 0, with the hourglass on the window meanwhile.
+void WaitAfterRequest(const std::string& requestName, QWidget* form);
 
 } // namespace SavedObject

@@ -9,6 +9,7 @@
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/TVL_Serie2.h"
 #include "app/objects/ClassPrinterMemory.h"
+#include "app/objects/FormImportPrinterImage.h"
 #include "app/objects/FormSavePrinterMemory.h"
 #include "app/objects/SavedObject.h"
 #include "app/screens/FormOnePrinter.h"
@@ -41,7 +42,9 @@ constexpr std::array<int, 4> kButtonsHeldDuringConversation{frmMain::kButtonClos
                                                             frmMain::kButtonSettings, frmMain::kButtonLogOff};
 
 FormAllNetwork::ImportHandler& importHandler() {
-    static FormAllNetwork::ImportHandler handler;
+    static FormAllNetwork::ImportHandler handler = [](FormAllNetwork& list, int16_t printer) {
+        ImportPrinterImage::Run(list, printer);
+    };
     return handler;
 }
 

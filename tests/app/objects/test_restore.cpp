@@ -1,0 +1,243 @@
+// Restoring and adding a printer image on fake printers: an image saved from one printer played
+// back to the other over both lines, the waits between the steps, and every way a restore must
+// stop before the printer hears anything.
+#include "../screens/PrinterScripts.h"
+#include "../screens/ScreensTestSupport.h"
+
+#include "app/objects/ClassPrinterMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace screentest;
+namespace fs = std::filesystem;
+using Action = ScriptedUi::RemarkAnswer::Action;
+
+// Where `part` stands in `bytes`, npos when it is missing.
+std::size_t At(const std::string& bytes, const std::string& part) {
+    return bytes.find(part);
+}
+
+class Restore : public ::testing::TestWithParam<int16_t> {
+  protected:
+    int16_t source() const { return GetParam(); }
+    int16_t target() const { return static_cast<int16_t>(3 - GetParam()); }
+
+    // The image of the source printer, saved through the printer list; the target only answers
+    // the status request, healthy.
+    void SaveSource() {
+        ScriptHealthy(bench.PrinterOn(source()));
+        bench.Select(source());
+        bench.List().MenuRightClickSymbol_Click(FormAllNetwork::MenuAction::Save);
+        ASSERT_TRUE(fs::exists(bench.Image() + "/Esc_ZH.Req"));
+        bench.PrinterOn(target()).On(Command("Z9"), Answer::Bytes(GroupReply()));
+        bench.waits.clear();
+        bench.ui().remarks.clear();
+        // A recorded pause takes no time: the printer is given the moment the real pause gives
+        // it to take what was sent before (a reopened serial line drops what was not read).
+        TimeModule::SetWaitRecorder([this](double seconds) {
+            bench.waits.push_back(seconds);
+            FakePrinter& printer = bench.PrinterOn(target());
+            printer.WaitForReceived(printer.ReceivedCount() + 1, 100ms);
+        });
+    }
+    bool Play(bool restore, const std::string& folder, bool withoutVariables = false, bool confirm = true) {
+        bench.ui().remarkAnswers.push_back({confirm ? Action::Yes : Action::No, ""});
+        ClassPrinterMemory memory;
+        memory.Initialize_All(bench.settings(), "");
+        ByteBuffer& buffer = bench.List().RichTextBoxTemp;
+        return restore ? memory.RestoreToPrinter(target(), "Backup", buffer, bench.main.get(), nullptr,
+                                                 folder, withoutVariables)
+                       : memory.AddToPrinter(target(), "Backup", buffer, bench.main.get(), nullptr, folder,
+                                             withoutVariables);
+    }
+    // What the target received, once `last` has arrived (bytes may still be on their way when a
+    // send returns), or after two seconds.
+    std::string Received(const std::string& last = std::string()) {
+        FakePrinter& printer = bench.PrinterOn(target());
+        for (int i = 0; i < 200 && !last.empty() && printer.Received().find(last) == std::string::npos; ++i)
+            printer.WaitForReceived(printer.ReceivedCount() + 1, 10ms);
+        return printer.Received();
+    }
+    void WriteOptions(const std::string& text) {
+        testsupport::writeFile(Software::GetAppPath() + "Brevik.ini", text);
+    }
+
+    Bench bench;
+};
+
+TEST_P(Restore, PlaysTheSavedImageBackAfterTheResetInItsOrderWithItsWaits) {
+    SaveSource();
+    fs::remove(Software::GetAppPath() + "Brevik.ini");
+    ASSERT_TRUE(Play(true, bench.Image()));
+    const std::string got = Received("XSYSLANG 2");
+    const std::string font = bench.ReadImageFile("ARIAL.TTF");
+    const std::string graphicData = GraphicData();
+    // The status check, the reset, then the objects from the last listed to the first, then
+    // the mechanical and the system variables.
+    const std::vector<std::size_t> order = {At(got, Command("Z9")),
+                                            At(got, Command("CINIT")),
+                                            At(got, "glyphsOK\n" + std::string(1, '\0') + "more"),
+                                            At(got, graphicData),
+                                            At(got, "T1,hello"),
+                                            At(got, "XPOFFSET 12"),
+                                            At(got, "XSYSSPEED 150"),
+                                            At(got, "XSYSLANG 2")};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        ASSERT_NE(order[i], std::string::npos) << "part " << i << " missing";
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(order[0], 0u);
+    EXPECT_EQ(At(got, Command("Z9")), got.rfind(Command("Z9"))) << "one status request only";
+    // The reset's pause, the pause after the format only, then one pause per request file.
+    EXPECT_EQ(bench.waits, (std::vector<double>{2.0, 1.0, 2.0, 2.0, 2.0}));
+    EXPECT_TRUE(bench.ui().remarks.size() == 1) << "only the question";
+    EXPECT_TRUE(bench.List().RichTextBoxTemp.Text().empty());
+    EXPECT_FALSE(fs::exists(Software::GetAppPath() + "TVL.TMP"));
+}
+
+TEST_P(Restore, AddSendsNoResetAndObjectsOnlyWithoutVariables) {
+    SaveSource();
+    WriteOptions("[Settings]\r\nTimeOutAfterZH=0\r\n");
+    // Without variables the dumps are not even read: a broken dump cannot matter.
+    fs::remove(bench.Image() + "/Esc_ZY.Req");
+    fs::create_directory(bench.Image() + "/Esc_ZY.Req");
+    ASSERT_TRUE(Play(false, bench.Image(), true));
+    const std::string got = Received("T1,hello");
+    EXPECT_EQ(At(got, Command("CINIT")), std::string::npos);
+    EXPECT_NE(At(got, "T1,hello"), std::string::npos);
+    EXPECT_EQ(At(got, "XP"), std::string::npos);
+    EXPECT_EQ(At(got, "XSYS"), std::string::npos);
+    EXPECT_EQ(bench.waits, (std::vector<double>{1.0}))
+        << "no 2-second reset pause, no pause after the objects";
+}
+
+TEST_P(Restore, ExcludedVariablesAndSeparatorsFollowTheOptionsFile) {
+    SaveSource();
+    testsupport::writeFile(bench.Image() + "/Esc_ZX.Req", "\x1B"
+                                                          "0XSYSDATE 05/03/2024\n\x1B"
+                                                          "0XSYSTIME 12:30\n\x1B"
+                                                          "0XSYSLINE Line 3, Packing\n"
+                                                          "\x1B"
+                                                          "0XSYSSEP //: \n\x1B"
+                                                          "0XSYSSPEED 150\n\x1B"
+                                                          "0XSYSSPEEDMAX 9\n"
+                                                          "\x1B"
+                                                          "0XSYSLANG 2\n\x1B"
+                                                          "0XSYSCLOCK 10:00\n\x1B"
+                                                          "0XSYSBAD a\x1B"
+                                                          "0CINIT\nOK\n");
+    WriteOptions("[Settings]\r\nTimeOutAfterZX=-3\r\n[ExcludeVariables]\r\n1=SPEED\r\n2=LANG\r\n3=CLOCK\r\n"
+                 "6=DATE\r\n");
+    ASSERT_TRUE(Play(true, bench.Image()));
+    const std::string got = Received("XSYSTIME 1230");
+    EXPECT_NE(At(got, "XSYSDATE 05032024"), std::string::npos) << "a name under key 6 is not read";
+    EXPECT_NE(At(got, "XSYSTIME 1230"), std::string::npos);
+    EXPECT_NE(At(got, "XSYSLINE Line 3, Packing"), std::string::npos) << "a text keeps its separators";
+    EXPECT_NE(At(got, "XSYSSPEEDMAX 9"), std::string::npos) << "only the exact name is kept out";
+    for (const char* out : {"XSYSSEP", "XSYSSPEED ", "XSYSLANG", "XSYSCLOCK", "XSYSBAD", "CINIT"})
+        EXPECT_EQ(At(got.substr(At(got, "XSYS")), out), std::string::npos) << out;
+    EXPECT_EQ(bench.waits, (std::vector<double>{2.0, 1.0, 2.0, 2.0}))
+        << "no pause after the system variables";
+    ASSERT_EQ(bench.ui().remarks.size(), 2u);
+    EXPECT_EQ(bench.ui().remarks[1].line1, Text(2742));
+    EXPECT_EQ(bench.ui().remarks[1].line2, "BAD");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Restore, ::testing::Values(int16_t{1}, int16_t{2}),
+                         [](const auto& info) { return info.param == 1 ? "TcpToPty" : "PtyToTcp"; });
+
+class RestoreTcp : public Restore {};
+
+TEST_P(RestoreTcp, UnusableImagesAreRefusedBeforeTheQuestion) {
+    SaveSource();
+    fs::create_directories(bench.Store() + "/Data002");
+    fs::create_directories(bench.Scratch() / "elsewhere" / "Data003");
+    fs::copy_file(bench.Image() + "/Esc_ZH.Req", bench.Scratch() / "elsewhere" / "Data003" / "Esc_ZH.Req");
+    fs::create_directories(bench.Store() + "/6117");
+    fs::copy_file(bench.Image() + "/Esc_ZH.Req", bench.Store() + "/6117/Esc_ZH.Req");
+    for (const std::string& folder : {std::string(), bench.Store() + "/Data002", bench.Store() + "/6117",
+                                      (bench.Scratch() / "elsewhere" / "Data003").string()}) {
+        for (bool restore : {true, false}) {
+            bench.ui().remarks.clear();
+            EXPECT_FALSE(Play(restore, folder)) << folder;
+            ASSERT_EQ(bench.ui().remarks.size(), 1u) << folder;
+            EXPECT_EQ(bench.ui().remarks[0].line1, Text(2741));
+            EXPECT_EQ(bench.ui().remarks[0].line2, folder);
+            bench.ui().remarkAnswers.clear();
+        }
+    }
+    EXPECT_EQ(bench.PrinterOn(target()).ReceivedCount(), 0u);
+    EXPECT_TRUE(bench.waits.empty());
+}
+
+TEST_P(RestoreTcp, APrinterInErrorOrSilentIsNotReset) {
+    SaveSource();
+    FakePrinter& printer = bench.PrinterOn(target());
+    printer.ClearScript();
+    std::vector<std::string> fields = replies::healthyFields();
+    fields[9] = "S6117,Error";
+    fields[10] = replies::items({"e1", "e2"});
+    printer.On(Command("Z9"), Answer::Bytes(replies::groupInformation("91", fields)));
+    EXPECT_FALSE(Play(true, bench.Image()));
+    EXPECT_EQ(Received(), Command("Z9"));
+    ASSERT_EQ(bench.ui().remarks.size(), 2u);
+    EXPECT_EQ(bench.ui().remarks[1].line1, Text(373));
+    EXPECT_EQ(bench.ui().remarks[1].line2, "e1,e2");
+
+    printer.ClearScript();
+    printer.ForgetReceived();
+    bench.ui().remarks.clear();
+    EXPECT_FALSE(Play(true, bench.Image()));
+    EXPECT_EQ(Received(), Command("Z9"));
+    ASSERT_EQ(bench.ui().remarks.size(), 2u);
+    EXPECT_EQ(bench.ui().remarks[1].line1, Text(2501));
+    EXPECT_EQ(bench.ui().remarks[1].line2, Text(1500));
+    EXPECT_TRUE(bench.waits.empty());
+}
+
+TEST_P(RestoreTcp, DeclinedRestoreSendsNothing) {
+    SaveSource();
+    EXPECT_FALSE(Play(true, bench.Image(), false, false));
+    EXPECT_EQ(bench.PrinterOn(target()).ReceivedCount(), 0u);
+}
+
+TEST_P(RestoreTcp, NamesLeavingTheImageAreNeverSent) {
+    SaveSource();
+    // A distinctive file two levels up, and one the listing would reach by an absolute name.
+    testsupport::writeFile(bench.Scratch() / "F.FRM", "\x1B"
+                                                      "0FSECRET\r\nOK\n");
+    testsupport::writeFile(bench.Image() + "/Esc_ZH.Req", "LABEL4\n../../f4\n/etc/passwd4\nOK\n");
+    ASSERT_TRUE(Play(true, bench.Image(), true));
+    const std::string got = Received("T1,hello");
+    EXPECT_EQ(At(got, "SECRET"), std::string::npos);
+    EXPECT_EQ(At(got, "root:"), std::string::npos);
+    EXPECT_NE(At(got, "T1,hello"), std::string::npos) << "the sound object still goes";
+    ASSERT_EQ(bench.ui().remarks.size(), 2u);
+    EXPECT_EQ(bench.ui().remarks[1].line1, Text(2742));
+    EXPECT_EQ(bench.ui().remarks[1].line2, "/etc/passwd, ../../f");
+}
+
+TEST_P(RestoreTcp, CancelStopsBeforeTheNextObject) {
+    SaveSource();
+    testsupport::writeFile(bench.Image() + "/Esc_ZH.Req", "LABEL4\nLABEL4\nOK\n");
+    // The cancel button of the restore's own window is pressed during the pause after the
+    // first format.
+    TimeModule::SetWaitRecorder([this](double seconds) {
+        bench.waits.push_back(seconds);
+        if (seconds == 1.0) bench.ui().waitingWindows.back()->canceled = true;
+    });
+    EXPECT_FALSE(Play(true, bench.Image()));
+    const std::string got = Received("T1,hello");
+    ASSERT_NE(At(got, "T1,hello"), std::string::npos);
+    EXPECT_EQ(got.find("T1,hello", At(got, "T1,hello") + 1), std::string::npos) << "the second is not sent";
+    EXPECT_EQ(At(got, "XP"), std::string::npos);
+    EXPECT_EQ(bench.waits, (std::vector<double>{2.0, 1.0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Line, RestoreTcp, ::testing::Values(int16_t{2}),
+                         [](const auto&) { return std::string("PtyToTcp"); });
+
+} // namespace
