@@ -1,6 +1,7 @@
 // The screens of the program, one line each, added as each screen is written.
 #include "app/core/ScreenSlots.h"
 #include "app/core/frmMain.h"
+#include "app/library/FormObjects.h"
 #include "app/objects/FormProperties.h"
 #include "app/objects/ReadOnlyTextView.h"
 #include "app/screens/FormAllNetwork.h"
@@ -15,6 +16,7 @@ void InstallProgramScreens() {
     makers.printerWindow = [](frmMain& main) {
         return std::make_unique<FormOnePrinter>(main.GlobalSettings, &main);
     };
+    makers.objectLibrary = [](frmMain& main) { return std::make_unique<FormObjects>(main.GlobalSettings, &main); };
     makers.formatEditor = ReadOnlyTextView::Make;
     makers.objectViewer = ReadOnlyTextView::Make;
     FormProperties::InstallAsStoreOpener();
