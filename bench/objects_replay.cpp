@@ -1,0 +1,194 @@
+// Adding a printer image of 200 graphics (about 5 MB) to a fake printer on 127.0.0.1: the
+// status check, the object list read from disk and every graphic sent through the printer link
+// over one open link, the pauses recorded instead of slept, against a plain socket copy of the
+// same file bytes in the same run. The ratio is printed at the end (the link sends a TCP/IP
+// file in 128-byte blocks, each after the one before has left, so the add takes tens of seconds).
+#include "app/core/MainLink.h"
+#include "app/core/ScriptedUi.h"
+#include "app/core/Software.h"
+#include "app/core/TimeModule.h"
+#include "app/link/ClassComm.h"
+#include "app/link/CommAllDevices2004.h"
+#include "app/link/TcpSocketControl.h"
+#include "app/objects/ClassPrinterMemory.h"
+#include "app/screens/ByteBuffer.h"
+#include "app/settings/CSettings.h"
+#include "fakes/FakePrinter.h"
+#include "fakes/PrinterReplies.h"
+#include "platform/Paths.h"
+#include "tests/app/link/ReplyFixtures.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using fakeprinter::Answer;
+using fakeprinter::Command;
+using fakeprinter::FakePrinter;
+
+namespace {
+
+constexpr int kObjects = 200;
+constexpr std::size_t kDataBytes = 25000;
+
+std::string NameOf(int n) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "G%03d", n);
+    return buffer;
+}
+
+struct Setup {
+    fs::path folder;
+    std::string image;
+    std::vector<std::string> files; // the bytes of each graphic file
+    std::size_t totalBytes = 0;
+    FakePrinter linkFake{FakePrinter::Line::Tcp};
+    FakePrinter plainFake{FakePrinter::Line::Tcp};
+    std::unique_ptr<TcpSocketControl> control;
+    ScriptedUi* ui = nullptr;
+    CSettings settings;
+    ByteBuffer buffer;
+    int waits = 0;
+
+    Setup() {
+        std::string pattern = (fs::temp_directory_path() / "brevik-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        folder = pattern;
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        Software::SetApplicationTitle("BrevikBenchReplay");
+        Software::SetAppPath(fs::canonical(fs::path(platform::executableFolder()) / "../bin").string());
+        auto scripted = std::make_unique<ScriptedUi>();
+        ui = scripted.get();
+        SetUi(std::move(scripted));
+        TimeModule::SetWaitRecorder([this](double) { ++waits; });
+        settings.Initialize_Allocation();
+        settings.DefaultValues();
+        settings.TheCommGeneral->iTimeOutInSeconds = 5;
+        settings.ThePrinterNetwork.RemoveAll();
+        CPrinterNetwork& one = settings.ThePrinterNetwork.Add("Printer01");
+        one.TheComm.GlobTypeCommunication = ClassComm::kTypeTcpIp;
+        one.TheComm.cCommTcpIpPort.SetValues(linkFake.tcpPort(), "127.0.0.1");
+        control = MainLink::CreateSocketControl();
+        MainLink::PrepareComm(*settings.TheCommGeneral, control.get());
+        linkFake.On(Command("Z9"), Answer::Bytes(replies::groupInformation("91", replies::healthyFields())));
+
+        const fs::path store = folder / "store";
+        image = (store / "Data001").string();
+        fs::create_directories(image);
+        std::ofstream(store / "data.ini") << "[FunctionGet]\r\n1=Bench,Data001\r\n";
+        std::mt19937 random(7);
+        std::string list;
+        for (int n = 0; n < kObjects; ++n) {
+            std::string data(kDataBytes, '\0');
+            for (char& c : data)
+                c = static_cast<char>(random());
+            files.push_back(fakeprinter::GraphicUploadReply(NameOf(n), data));
+            std::ofstream(fs::path(image) / (NameOf(n) + ".VAR"), std::ios::binary) << files.back();
+            totalBytes += files.back().size();
+            list += NameOf(n) + "6\n";
+        }
+        std::ofstream(fs::path(image) / "Esc_ZH.Req", std::ios::binary) << list << "OK\n";
+    }
+    ~Setup() {
+        CommAllDevices2004::CloseComm();
+        TimeModule::SetWaitRecorder({});
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+Setup& TheSetup() {
+    static Setup setup;
+    return setup;
+}
+
+void PlainSocketCopy(benchmark::State& state) {
+    Setup& s = TheSetup();
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(s.plainFake.tcpPort());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    for (auto _ : state) {
+        const std::size_t before = s.plainFake.ReceivedCount();
+        for (const std::string& file : s.files) {
+            if (::send(fd, file.data(), file.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(file.size())) {
+                state.SkipWithError("send failed");
+                break;
+            }
+        }
+        if (!s.plainFake.WaitForReceived(before + s.totalBytes, std::chrono::seconds(30)))
+            state.SkipWithError("copy not received");
+        s.plainFake.ForgetReceived();
+    }
+    ::close(fd);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.totalBytes));
+}
+BENCHMARK(PlainSocketCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void AddImageOverLink(benchmark::State& state) {
+    Setup& s = TheSetup();
+    for (auto _ : state) {
+        s.ui->remarkAnswers.push_back({ScriptedUi::RemarkAnswer::Yes, ""});
+        s.linkFake.ForgetReceived();
+        ClassPrinterMemory memory;
+        memory.Initialize_All(s.settings, "");
+        if (!memory.AddToPrinter(1, "Bench", s.buffer, nullptr, nullptr, s.image, true))
+            state.SkipWithError("the add failed");
+        // Every graphic has gone out once the printer holds the last one's data.
+        if (!s.linkFake.WaitForReceived(s.totalBytes - 4 * kObjects, std::chrono::seconds(30)))
+            state.SkipWithError("not all received");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.totalBytes));
+}
+BENCHMARK(AddImageOverLink)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double plain = 0;
+    double added = 0;
+    for (const auto& [name, time] : reporter.times) {
+        if (name.rfind("PlainSocketCopy", 0) == 0) plain = time;
+        if (name.rfind("AddImageOverLink", 0) == 0) added = time;
+    }
+    if (plain > 0) std::printf("image add / plain socket copy: %.1f\n", added / plain);
+    std::printf("pauses recorded: %d\n", TheSetup().waits);
+    benchmark::Shutdown();
+    return 0;
+}
