@@ -14,6 +14,7 @@
 #include "vazi/emulator/preview/FormatFeeder.h"
 #include "vazi/emulator/preview/HostLink.h"
 #include "vazi/emulator/preview/PreviewBitmap.h"
+#include "vazi/emulator/vars/MessageTables.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
 namespace vazi::emu {
@@ -39,6 +40,7 @@ void resetEmulatorState() {
     ClockReset();
     MachineReset();
     SystemVariablesReset();
+    MessageTablesReset();
     VariableTablesClear();
     DataMatrixReset();
 }

@@ -3,6 +3,7 @@
 #include "vazi/emulator/interp/MachineStubs.h"
 #include "vazi/emulator/interp/PrinterError.h"
 #include "vazi/emulator/vars/EmulatorClock.h"
+#include "vazi/emulator/vars/MessageTables.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
 #include <charconv>
@@ -85,6 +86,8 @@ int takeInteger(SystemVariableEntry& e, std::string_view text) {
     } else if (name == "SYSRHEIGHT") {
         DisplayNotify(1025, 0);
         return 0;
+    } else if (name == "SYSLANG") {
+        SetDisplayLanguage();
     } else if (name == "SYSCASS" || name == "SYSVPSET") {
         return 0;
     }
