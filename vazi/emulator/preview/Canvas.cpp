@@ -95,6 +95,4 @@ void CanvasBoundsProbe(int startFirstColumn, int rowCount, int, int) {
     CanvasFindBounds(0, startFirstColumn, rowCount, 0, 0, fc, lc, fr, lr);
 }
 
-void ReplyOutputWrite(const std::uint8_t*, std::size_t) {}
-
 } // namespace vazi::emu

@@ -10,6 +10,7 @@
 #include "vazi/emulator/interp/MachineStubs.h"
 #include "vazi/emulator/interp/ObjectList.h"
 #include "vazi/emulator/interp/PrinterError.h"
+#include "vazi/emulator/interp/Replies.h"
 #include "vazi/emulator/preview/Canvas.h"
 #include "vazi/emulator/preview/FormatFeeder.h"
 #include "vazi/emulator/preview/HostLink.h"
@@ -41,6 +42,7 @@ void resetEmulatorState() {
     MachineReset();
     SystemVariablesReset();
     MessageTablesReset();
+    RepliesReset();
     VariableTablesClear();
     DataMatrixReset();
 }
