@@ -180,6 +180,25 @@ TEST_F(PictureViewer, AButtonPressedDuringATurnRedrawsAfterItAndNotInsideIt) {
     });
 }
 
+TEST_F(PictureViewer, MouseMovementRedrawsOnlyWhenTheBoxSizeChangedAndAClickAlwaysRedraws) {
+    open(markerBitmap(320, 160), [&](FormImageRotateStretch* viewer) {
+        EXPECT_EQ(viewer->GlobLastWidth, -1);
+        viewer->PicAction->picture = QImage();
+        QTest::mouseMove(viewer->PicAction, QPoint(5, 5));
+        EXPECT_FALSE(viewer->PicAction->picture.isNull());
+        EXPECT_EQ(QSize(viewer->GlobLastWidth, viewer->GlobLastHeight), viewer->PicAction->size());
+        viewer->PicAction->picture = QImage();
+        QTest::mouseMove(viewer->PicAction, QPoint(9, 9));
+        QTest::mouseMove(viewer, QPoint(2, 2));
+        EXPECT_TRUE(viewer->PicAction->picture.isNull());
+        for (QWidget* target : {static_cast<QWidget*>(viewer->PicAction), static_cast<QWidget*>(viewer)}) {
+            viewer->PicAction->picture = QImage();
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(2, 2));
+            EXPECT_FALSE(viewer->PicAction->picture.isNull());
+        }
+    });
+}
+
 TEST_F(PictureViewer, AResizeRedrawsToTheNewFit) {
     open(markerBitmap(1280, 640), [&](FormImageRotateStretch* viewer) {
         for (const QSize free : {QSize(400, 500), QSize(900, 300), QSize(250, 250)}) {
