@@ -9,6 +9,7 @@
 #include "vazi/emulator/preview/Canvas.h"
 #include "vazi/emulator/preview/PreviewLifecycle.h"
 #include "vazi/emulator/vars/EmulatorClock.h"
+#include "vazi/emulator/vars/DisplayOperations.h"
 #include "vazi/emulator/vars/MessageTables.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
@@ -56,6 +57,7 @@ void dirtyEverything() {
     emu::SystemVariableSet("SYSDSAVE", "0325,1028,0", 0);
     emu::SystemVariableSetNumber("SYSNOOVERFLOWMSG", 0);
     emu::SystemVariableSetInt("SYSLANG", 3);
+    emu::OnlineStateSet(1);
     ASSERT_EQ(writeWhole("LEFTOVER", 4, "stale"), 0);
     int err = 0;
     fs::FsOpen("LEFTOVER", 0, 4, err);
@@ -79,6 +81,8 @@ void expectStartState() {
     EXPECT_EQ(emu::TimerVectorGet(23), nullptr);
     EXPECT_EQ(emu::SystemVariableText("SYSDSAVE"), "");
     EXPECT_EQ(emu::CurrentLanguageLetter(), 'E');
+    EXPECT_FALSE(emu::OnlineState());
+    EXPECT_FALSE(emu::CounterSavePending());
     for (int h = 0; h < fs::kMaxHandles; ++h)
         EXPECT_FALSE(fs::FsHandleInUse(h)) << h;
 }

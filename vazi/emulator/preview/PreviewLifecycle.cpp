@@ -15,6 +15,7 @@
 #include "vazi/emulator/preview/FormatFeeder.h"
 #include "vazi/emulator/preview/HostLink.h"
 #include "vazi/emulator/preview/PreviewBitmap.h"
+#include "vazi/emulator/vars/DisplayOperations.h"
 #include "vazi/emulator/vars/MessageTables.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
@@ -43,6 +44,7 @@ void resetEmulatorState() {
     SystemVariablesReset();
     MessageTablesReset();
     RepliesReset();
+    DisplayOperationsReset();
     VariableTablesClear();
     DataMatrixReset();
 }
