@@ -2,6 +2,7 @@
 #include "app/core/ScreenSlots.h"
 #include "app/core/frmMain.h"
 #include "app/library/FormObjects.h"
+#include "app/editor/FormEditObject.h"
 #include "app/objects/FormProperties.h"
 #include "app/objects/ReadOnlyTextView.h"
 #include "app/screens/FormAllNetwork.h"
@@ -18,7 +19,7 @@ void InstallProgramScreens() {
     };
     makers.objectLibrary = [](frmMain& main) { return std::make_unique<FormObjects>(main.GlobalSettings, &main); };
     makers.formatEditor = ReadOnlyTextView::Make;
-    makers.objectViewer = ReadOnlyTextView::Make;
+    makers.objectViewer = FormEditObject::Make;
     FormProperties::InstallAsStoreOpener();
     makers.settingsDialog = [](frmMain& main) { return std::make_unique<TheseSettings>(main.GlobalSettings, &main); };
 }

@@ -1,0 +1,39 @@
+// Shared set-up of the editor tests: a program folder with the texts the editor windows use.
+#pragma once
+
+#include "app/core/CoreTestSupport.h"
+
+#include <string>
+
+namespace edittest {
+
+inline const char* kLanguageFile = "[AllSettings]\r\n"
+                                   "Language=Language1\r\n"
+                                   "[Language]\r\n"
+                                   "Language1=English\r\n"
+                                   "[Charset]\r\n"
+                                   "Language1=0\r\n"
+                                   "[English]\r\n"
+                                   "300=Error\r\n"
+                                   "307=Yes\r\n"
+                                   "308=No\r\n"
+                                   "309=Communication error\r\n"
+                                   "352=KB\r\n"
+                                   "353=bytes\r\n"
+                                   "354=mm wide\r\n"
+                                   "355=mm high\r\n"
+                                   "377=The preview picture cannot be read\r\n"
+                                   "400=Cannot open\r\n"
+                                   "407=File error\r\n"
+                                   "1305=Cancel\r\n"
+                                   "1420=Preview\r\n"
+                                   "2313=Font\r\n"
+                                   "2325=Graphic command file\r\n";
+
+// A program folder with the editor's texts.
+class Env : public coretest::ProgramFolder {
+  public:
+    Env() : coretest::ProgramFolder(true, kLanguageFile) {}
+};
+
+} // namespace edittest
