@@ -23,6 +23,10 @@ inline const char* kLanguageFile = "[AllSettings]\r\n"
                                    "354=mm wide\r\n"
                                    "355=mm high\r\n"
                                    "377=The preview picture cannot be read\r\n"
+                                   "378=Nothing to print\r\n"
+                                   "406=File not found\r\n"
+                                   "1900=Font problem\r\n"
+                                   "2559=Not a format\r\n"
                                    "400=Cannot open\r\n"
                                    "407=File error\r\n"
                                    "1305=Cancel\r\n"
@@ -33,7 +37,7 @@ inline const char* kLanguageFile = "[AllSettings]\r\n"
 // A program folder with the editor's texts.
 class Env : public coretest::ProgramFolder {
   public:
-    Env() : coretest::ProgramFolder(true, kLanguageFile) {}
+    explicit Env(bool withLibrary = true) : coretest::ProgramFolder(withLibrary, kLanguageFile) {}
 };
 
 } // namespace edittest
