@@ -1,8 +1,9 @@
 // The screens of the program, one line each, added as each screen is written.
 #include "app/core/ScreenSlots.h"
 #include "app/core/frmMain.h"
-#include "app/library/FormObjects.h"
+#include "app/editor/FormEditFormat.h"
 #include "app/editor/FormEditObject.h"
+#include "app/library/FormObjects.h"
 #include "app/objects/FormProperties.h"
 #include "app/objects/ReadOnlyTextView.h"
 #include "app/screens/FormAllNetwork.h"
@@ -18,7 +19,7 @@ void InstallProgramScreens() {
         return std::make_unique<FormOnePrinter>(main.GlobalSettings, &main);
     };
     makers.objectLibrary = [](frmMain& main) { return std::make_unique<FormObjects>(main.GlobalSettings, &main); };
-    makers.formatEditor = ReadOnlyTextView::Make;
+    makers.formatEditor = FormEditFormat::Make;
     makers.objectViewer = FormEditObject::Make;
     FormProperties::InstallAsStoreOpener();
     makers.settingsDialog = [](frmMain& main) { return std::make_unique<TheseSettings>(main.GlobalSettings, &main); };

@@ -1,3 +1,6 @@
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
 #include "app/core/QtUi.h"
 
 #include "app/core/AllTexts.h"
@@ -81,4 +84,15 @@ std::optional<std::string> QtUi::ChooseLanguage(const std::vector<std::string>& 
 
 void QtUi::ShowPlatformMessage(const std::string& caption, const std::string& text) {
     QMessageBox::information(QApplication::activeWindow(), fromBytes(caption), fromBytes(text), QMessageBox::Ok);
+}
+
+bool QtUi::PrintText(QWidget* owner, const QString& text, const QFont& font) {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, owner);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.setPlainText(text);
+    document.print(&printer);
+    return true;
 }

@@ -18,4 +18,5 @@ public:
     std::optional<std::string> ChooseLanguage(const std::vector<std::string>& languages,
                                               const std::string& current) override;
     void ShowPlatformMessage(const std::string& caption, const std::string& text) override;
+    bool PrintText(QWidget* owner, const QString& text, const QFont& font) override;
 };

@@ -1,3 +1,5 @@
+#include <QPrinter>
+#include <QTextDocument>
 #include "app/core/ScriptedUi.h"
 
 namespace {
@@ -93,4 +95,22 @@ std::optional<std::string> ScriptedUi::ChooseLanguage(const std::vector<std::str
 
 void ScriptedUi::ShowPlatformMessage(const std::string& caption, const std::string& text) {
     platformMessages.emplace_back(caption, text);
+}
+
+bool ScriptedUi::PrintText(QWidget*, const QString& text, const QFont& font) {
+    std::string file;
+    if (!printAnswers.empty()) {
+        file = printAnswers.front();
+        printAnswers.pop_front();
+    }
+    if (file.empty()) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(file.c_str()));
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.setPlainText(text);
+    document.print(&printer);
+    printedTexts.push_back(text);
+    return true;
 }

@@ -3,6 +3,8 @@
 
 #include "app/core/UiServices.h"
 
+#include <QString>
+
 #include <deque>
 #include <functional>
 #include <utility>
@@ -52,6 +54,8 @@ public:
     std::optional<std::string> ChooseLanguage(const std::vector<std::string>& languages,
                                               const std::string& current) override;
     void ShowPlatformMessage(const std::string& caption, const std::string& text) override;
+    // Prints to the PDF file the script names next; "" or an empty script cancels the dialog.
+    bool PrintText(QWidget* owner, const QString& text, const QFont& font) override;
 
     // Script: answers taken front first; an empty queue answers CloseBox / "" / nothing.
     std::deque<RemarkAnswer> remarkAnswers;
@@ -61,6 +65,7 @@ public:
     std::deque<std::optional<std::string>> languageAnswers;
     // Called for every Remark before it is answered (a test may change the script there).
     std::function<void(const RemarkRequest&)> onRemark;
+    std::deque<std::string> printAnswers;
 
     // Record of what was shown.
     std::vector<RemarkRequest> remarks;
@@ -69,4 +74,5 @@ public:
     std::vector<std::string> folderStarts; // the folder each folder chooser opened on
     std::vector<std::shared_ptr<ScriptedWaitingState>> waitingWindows; // every window created
     std::vector<std::pair<std::string, std::string>> platformMessages; // caption, text
+    std::vector<QString> printedTexts; // what went to a printer
 };

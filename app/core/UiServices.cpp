@@ -20,3 +20,5 @@ std::unique_ptr<UiServices> SetUi(std::unique_ptr<UiServices> services) {
     std::swap(installed(), services);
     return services;
 }
+
+bool UiServices::PrintText(QWidget*, const QString&, const QFont&) { return false; }

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+class QFont;
 class QStatusBar;
+class QString;
 class QWidget;
 
 // What the program's message box `Remark` is asked to show. Empty texts hide their control:
@@ -68,6 +70,9 @@ public:
     // The platform's plain message box with an OK button: only start-up uses it, before the
     // program's own boxes can be trusted (the library, and with it every text, may be missing).
     virtual void ShowPlatformMessage(const std::string& caption, const std::string& text) = 0;
+    // The system's Print dialog, then the text printed in the font on the printer chosen there;
+    // false when the dialog was cancelled (and by default, where there is no printing).
+    virtual bool PrintText(QWidget* owner, const QString& text, const QFont& font);
 };
 
 // The program's services (a QtUi unless one was installed).

@@ -180,12 +180,13 @@ void FormatPreviewPane::ArrangeDisplayPreview() {
     DisplayFormatSizes();
 }
 
-void FormatPreviewPane::DisplayFormatSizes() {
+void FormatPreviewPane::DisplayFormatSizes(bool withPrintArea) {
     if (!sizeLine_) return;
-    const QString thousands = QString::number(static_cast<double>(textLength_) / 1000.0, 'f', 2);
+    // The shortest form of the number: 1.5, 0.012, 3.
+    const QString thousands = QString::number(static_cast<double>(textLength_) / 1000.0, 'g', 10);
     std::string line = thousands.toStdString() + " " + AllTexts::GetText(352) + "(" +
                        platform::toDecimal(textLength_) + " " + AllTexts::GetText(353) + ")";
-    if (iGlobImageWidth != 0 && iGlobImageHeight != 0)
+    if (withPrintArea && iGlobImageWidth != 0 && iGlobImageHeight != 0)
         line += "  [" + millimetres(iGlobImageWidth) + AllTexts::GetText(354) + "-" +
                 millimetres(iGlobImageHeight) + AllTexts::GetText(355) + "]";
     sizeLine_->setText(AllTexts::ToDisplay(line));

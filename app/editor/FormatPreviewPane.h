@@ -32,8 +32,9 @@ class FormatPreviewPane : public QFrame {
     void InitPrinterSizesWithModel(std::string& pstModel, int16_t piLastColumnUsed);
     // Scales the print-head frame into the pane and places the picture on it.
     void ArrangeDisplayPreview();
-    // The size line: the text's size, and the print area in millimetres once it is known.
-    void DisplayFormatSizes();
+    // The size line: the text's size, and (when asked) the print area in millimetres once it is
+    // known.
+    void DisplayFormatSizes(bool withPrintArea = true);
     void TipDisplayImage();
 
     // The series option (0 "209", 1 "64"), as a click on it.

@@ -1,0 +1,133 @@
+// The format editor's buttons: refresh, save, save as, send, print.
+#include "app/core/AllTexts.h"
+#include "app/core/ErrorMng.h"
+#include "app/core/FileManagement.h"
+#include "app/core/UiServices.h"
+#include "app/core/frmMain.h"
+#include "app/editor/FormEditFormat.h"
+#include "app/editor/FormSaveAs.h"
+#include "app/editor/FormatPreviewPane.h"
+#include "app/screens/FormAllNetwork.h"
+#include "app/settings/CSettings.h"
+#include "app/settings/ClassDirectories.h"
+
+#include <QCheckBox>
+#include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+#include <exception>
+
+void FormEditFormat::Refresh() {
+    SavePositions();
+    format_.FormatTextToEdit = RichText->Bytes();
+    std::string converted;
+    if (!format_.PrepareTextTo("FormatToSend", converted)) return;
+    ManageThePreview(converted);
+    const bool modified = CheckFormatModified->isChecked();
+    ManageTheEdit(converted);
+    CheckFormatModified->setChecked(modified);
+}
+
+bool FormEditFormat::PrepareForFile(std::string& converted) {
+    format_.FormatTextToEdit = RichText->Bytes();
+    return format_.PrepareTextTo("FormatToSave", converted);
+}
+
+bool FormEditFormat::WriteConverted(const std::string& path, const std::string& bytes) {
+    // The file is replaced only once the whole text is written: a failed save leaves the old one.
+    // Unbuffered, so a short write is seen here and not lost inside a later flush.
+    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const char* data = bytes.data();
+    qint64 left = static_cast<qint64>(bytes.size());
+    while (written && left > 0) {
+        const qint64 done = file.write(data, left);
+        if (done <= 0)
+            written = false;
+        else
+            data += done, left -= done;
+    }
+    if (!written) file.cancelWriting();
+    written = file.commit() && written;
+    if (!written) ErrorMng::ShowRemarkMessage(AllTexts::GetText(407), path);
+    return written;
+}
+
+void FormEditFormat::Save() {
+    if (format_.FullFileName.empty()) return;
+    std::string converted;
+    if (!PrepareForFile(converted)) return;
+    if (!WriteConverted(format_.FullFileName, converted)) return;
+    loading_ = true;
+    RichText->SetBytes(converted);
+    loading_ = false;
+    CheckFormatModified->setChecked(false);
+    if (!format_.GlobalItsACustomData) {
+        CloseConfirmed();
+        return;
+    }
+    if (format_.PrepareTextToEdit(converted, 0)) {
+        ChangeTheFormat();
+        TipDisplayImage();
+    }
+}
+
+void FormEditFormat::SaveAs() {
+    FormSaveAs dialog(this);
+    const bool custom = format_.GlobalItsACustomData;
+    const ClassDirectories& folders = *settings_->TheDirectories;
+    dialog.Initialize(custom ? folders.AvailableObjCustomizedData : folders.AvailableObjFormats,
+                      format_.FormatNameWithNoSpace, custom ? ".CTM" : ".FRM");
+    dialog.exec();
+    if (!dialog.GlobConfirmToSave) return;
+    const std::string path = FileManagement::BuildFullFileName(dialog.GlobDirectory, dialog.GlobFileName);
+    // A name that leads out of the chosen folder is a file that cannot be created there.
+    const std::string& name = dialog.GlobFileName;
+    if (name.find('/') != std::string::npos || name == "." || name == "..") {
+        ErrorMng::ShowRemarkMessage(AllTexts::GetText(407), path);
+        return;
+    }
+    std::string converted;
+    if (!PrepareForFile(converted)) return;
+    if (!WriteConverted(path, converted)) return;
+    loading_ = true;
+    RichText->SetBytes(converted);
+    loading_ = false;
+    CheckFormatModified->setChecked(false);
+    CloseConfirmed();
+    if (frmMain* main = frmMain::Instance())
+        if (auto* library = dynamic_cast<ObjectLibraryScreen*>(main->ObjectLibraryWindow()))
+            library->FillTreeObjects();
+}
+
+void FormEditFormat::Send() {
+    bool sent = false;
+    try {
+        format_.FormatTextToEdit = RichText->Bytes();
+        frmMain* main = frmMain::Instance();
+        sent = format_.SendTheFormat(1, main, main ? main->ProgressBar1 : nullptr, comm_,
+                                     settings_->TheCommGeneral.get(), 0);
+    } catch (const std::exception& e) {
+        ErrorMng::TrapException(e);
+        ErrorMng::ClearPendingFailure();
+        ErrorMng::ShowRemarkMessage(AllTexts::GetText(309), AllTexts::GetText(1802));
+    }
+    if (!sent) return;
+    int16_t printer = GlobalNetworkPrinter;
+    CloseConfirmed();
+    if (frmMain* main = frmMain::Instance()) {
+        if (auto* list = dynamic_cast<FormAllNetwork*>(main->PrinterListWindow())) {
+            double seconds = 2.0;
+            list->WaitAndRefresh(seconds, printer);
+        }
+    }
+}
+
+void FormEditFormat::Print() {
+    // Without a selection the whole text is printed, its last character too.
+    const QTextCursor cursor = RichText->textCursor();
+    const QString text = cursor.hasSelection() ? cursor.selection().toPlainText() : RichText->toPlainText();
+    ErrorMng::FailureScope quiet;
+    Ui().PrintText(this, text, RichText->font());
+}

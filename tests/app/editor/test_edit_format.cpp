@@ -1,0 +1,321 @@
+// The format editor: what each road shows by kind and rights, lossless save, failed saves that
+// lose nothing, save as inside the chosen folder, and the question before a changed text closes.
+#include "EditTestSupport.h"
+#include "app/editor/FormEditFormat.h"
+#include "app/editor/FormSaveAs.h"
+#include "app/editor/FormatPreviewPane.h"
+#include "app/link/CollectionVariables.h"
+#include "app/objects/ModalDialogs.h"
+#include "app/settings/CSettings.h"
+#include "app/settings/ClassDirectories.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace {
+
+using Action = ScriptedUi::RemarkAnswer::Action;
+
+// Windows closed with delete-on-close go at the next turn of the event loop.
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class EditFormat : public ::testing::Test {
+  protected:
+    EditFormat() {
+        settings.Initialize_Allocation();
+        settings.iCurrentLevel = 1;
+        Grant(true, true);
+        std::filesystem::create_directories(env / "formats");
+        settings.TheDirectories->AvailableObjFormats = (env / "formats").string();
+        settings.TheDirectories->AvailableObjCustomizedData = (env / "formats").string();
+    }
+    void Grant(bool edit, bool preview) {
+        ClassLevel& level = settings.TheLevels.Item(1);
+        for (const auto& r : ClassPrinterData::Rights()) {
+            const std::string key = r.rightKey;
+            const bool refused =
+                (key == "DataFormatsEdit" && !edit) || (key == "DataFormatsPreview" && !preview);
+            level.cDataVisible.*(r.member) = refused ? "NNN" : "YYY";
+        }
+    }
+    // A new editor, deleted when it closes; the pointer turns null then.
+    QPointer<FormEditFormat> Open() { return QPointer<FormEditFormat>(new FormEditFormat(settings)); }
+    // The first road: a format or customised data edited from its text.
+    QPointer<FormEditFormat> Edit(const std::string& file, bool custom) {
+        QPointer<FormEditFormat> editor = Open();
+        editor->Initialize_EditFormat("A", file, settings, 0, custom);
+        editor->ManageTheEdit(file.empty() ? kText : testsupport::readFile(file));
+        return editor;
+    }
+    std::string FormatFile(const std::string& name, const std::string& text) {
+        const std::string file = (env / "formats" / name).string();
+        testsupport::writeFile(file, text);
+        return file;
+    }
+
+    const std::string kText = "\x1b"
+                              "0FA\r\n\x1b"
+                              "0T0010001000ABC\xe9\xff\x80 \r\n\x1b"
+                              "0K\r\n";
+    edittest::Env env;
+    CSettings settings;
+};
+
+TEST_F(EditFormat, WhatEachRoadShowsByKindFileAndRights) {
+    enum Kind { Format, Custom, Variables };
+    for (const Kind kind : {Format, Custom, Variables}) {
+        for (const bool withFile : {true, false}) {
+            for (const bool view : {false, true}) {
+                for (int rights = 0; rights < 4; ++rights) {
+                    const bool edit = rights & 1;
+                    const bool preview = rights & 2;
+                    Grant(edit, preview);
+                    const std::string file = withFile ? FormatFile("T.FRM", kText) : std::string();
+                    QPointer<FormEditFormat> e = Open();
+                    if (kind == Variables)
+                        e->Initialize_EditVariables(file, settings, 0);
+                    else
+                        e->Initialize_EditFormat("T", file, settings, 0, kind == Custom);
+                    e->cTheFormat().PrepareTextToEdit(kText, 0);
+                    if (view)
+                        e->ViewTheFormat();
+                    else if (kind == Variables)
+                        e->ChangeTheVariables(CollectionVariables::kSystemVariables);
+                    else
+                        e->ChangeTheFormat();
+                    const bool format = kind == Format;
+                    const std::string where = std::to_string(kind) + (withFile ? " file" : " printer") +
+                                              (view ? " view" : " edit") + " rights " +
+                                              std::to_string(rights);
+                    const std::string name = kind == Variables ? (withFile ? "T" : "") : "T";
+                    int title = view ? (format ? 2309 : 2337) : (format ? 2306 : 2336);
+                    if (kind == Variables && !view) title = 2366;
+                    EXPECT_EQ(e->Title->text().toStdString(), std::to_string(title) + "??: " + name) << where;
+                    EXPECT_EQ(!e->cmdSave->isHidden(), withFile && !view) << where;
+                    EXPECT_EQ(!e->CmdSend->isHidden(), !withFile && !view && format) << where;
+                    EXPECT_EQ(!e->cmdSaveas->isHidden(), !view) << where;
+                    EXPECT_FALSE(e->CmdPrint->isHidden()) << where;
+                    EXPECT_EQ(!e->FrameCmdPreview->isHidden(), format && edit && preview) << where;
+                    EXPECT_EQ(!e->Preview->FrameCmd64_209->isHidden(), format && withFile) << where;
+                    EXPECT_EQ(e->CheckEdit->isChecked(), !format || edit) << where;
+                    EXPECT_EQ(e->CheckPreview->isChecked(), format && preview) << where;
+                    EXPECT_EQ(e->RichText->isReadOnly(), view) << where;
+                    e->cmdCancel->click();
+                    settle();
+                    EXPECT_TRUE(e.isNull()) << where;
+                }
+            }
+        }
+    }
+}
+
+TEST(EditText, ThePaneGivesBackEveryByteAndEveryLineEnd) {
+    coretest::ensureQtApp();
+    std::string bytes;
+    for (int c = 0; c < 256; ++c)
+        bytes += static_cast<char>(c);
+    bytes += "\r\nnext\rlone\n\n";
+    FormatTextPane pane;
+    pane.SetBytes(bytes);
+    EXPECT_EQ(pane.Bytes(), bytes);
+    // Enter ends a line as the text's lines end.
+    pane.moveCursor(QTextCursor::End);
+    QTest::keyClick(&pane, Qt::Key_Return);
+    EXPECT_EQ(pane.Bytes(), bytes + "\r\n");
+}
+
+TEST_F(EditFormat, ASavedTextSavesAgainUnchangedAndOneKeyChangesOneCharacter) {
+    std::string text = "\x1b"
+                       "0FHIGH\r\n\x1b"
+                       "0T0010001000";
+    for (int c = 0x80; c <= 0xFF; ++c)
+        text += static_cast<char>(c);
+    text += "\r\n\x1b"
+            "0K\r\n";
+    const std::string file = FormatFile("HIGH.FRM", text);
+    QPointer<FormEditFormat> editor = Edit(file, false);
+    ASSERT_FALSE(editor->CheckFormatModified->isChecked());
+    editor->cmdSave->click();
+    settle();
+    EXPECT_TRUE(editor.isNull()) << "saving a format closes the editor";
+    const std::string saved = testsupport::readFile(file);
+    for (int c = 0x80; c <= 0xFF; ++c)
+        EXPECT_NE(saved.find(static_cast<char>(c)), std::string::npos) << c;
+
+    editor = Edit(file, false);
+    editor->cmdSave->click();
+    settle();
+    EXPECT_EQ(testsupport::readFile(file), saved);
+
+    editor = Edit(file, false);
+    const std::string shown = editor->RichText->Bytes();
+    QTextCursor cursor = editor->RichText->textCursor();
+    cursor.setPosition(static_cast<int>(shown.find("HIGH") + 2));
+    editor->RichText->setTextCursor(cursor);
+    QTest::keyClicks(editor->RichText, "X");
+    EXPECT_TRUE(editor->CheckFormatModified->isChecked());
+    editor->cmdSave->click();
+    settle();
+    std::string expected = saved;
+    expected.insert(saved.find("HIGH") + 2, "X");
+    EXPECT_EQ(testsupport::readFile(file), expected);
+}
+
+TEST_F(EditFormat, SavingCustomisedDataKeepsTheEditorOpenWithTheFlagClear) {
+    const std::string file = FormatFile("DATA.CTM", "line one\r\nline two\r\n");
+    QPointer<FormEditFormat> editor = Edit(file, true);
+    QTest::keyClicks(editor->RichText, "new ");
+    editor->cmdSave->click();
+    settle();
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_FALSE(editor->CheckFormatModified->isChecked());
+    EXPECT_NE(testsupport::readFile(file).find("new line one"), std::string::npos);
+    editor->close();
+    settle();
+}
+
+TEST_F(EditFormat, AFailedSaveShowsTheFileErrorAndLosesNothing) {
+    std::filesystem::create_directories(env / "gone");
+    const std::string file = (env / "gone" / "A.FRM").string();
+    testsupport::writeFile(file, kText);
+    QPointer<FormEditFormat> editor = Edit(file, false);
+    QTest::keyClicks(editor->RichText, "Z");
+    const std::string shown = editor->RichText->Bytes();
+    std::filesystem::remove_all(env / "gone");
+    editor->cmdSave->click();
+    settle();
+    ASSERT_FALSE(editor.isNull());
+    ASSERT_EQ(env.ui().remarks.size(), 1u);
+    EXPECT_EQ(env.ui().remarks[0].line1, "File error");
+    EXPECT_EQ(env.ui().remarks[0].line2, file);
+    EXPECT_TRUE(editor->CheckFormatModified->isChecked());
+    EXPECT_EQ(editor->RichText->Bytes(), shown);
+    env.ui().remarkAnswers.push_back({Action::Yes, ""});
+    editor->close();
+    settle();
+}
+
+TEST_F(EditFormat, AFailedSaveAsLeavesTheOlderFileAsItWas) {
+    const std::string file = FormatFile("A.FRM", kText);
+    const std::string older = std::string(4, 'o');
+    const std::string target = FormatFile("B.FRM", older);
+    QPointer<FormEditFormat> editor = Edit(file, false);
+    env.ui().remarkAnswers.push_back({Action::Yes, ""}); // replace B.FRM
+    objtest::WhenShown<FormSaveAs> dialog([](FormSaveAs& d) {
+        d.TextFileName->setText("B");
+        d.cmdSave->click();
+    });
+    // Files may grow to 8 bytes only: the new text cannot be written whole.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 8;
+    setrlimit(RLIMIT_FSIZE, &small);
+    editor->cmdSaveas->click();
+    settle();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_EQ(testsupport::readFile(target), older);
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(testsupport::readFile(target), older);
+    ASSERT_EQ(env.ui().remarks.size(), 2u);
+    EXPECT_EQ(env.ui().remarks[1].line1, "File error");
+    EXPECT_EQ(env.ui().remarks[1].line2, target);
+    editor->close();
+    settle();
+}
+
+TEST_F(EditFormat, SaveAsWritesOnlyInsideTheChosenFolder) {
+    const std::string file = FormatFile("A.FRM", kText);
+    QPointer<FormEditFormat> editor = Edit(file, false);
+    {
+        objtest::WhenShown<FormSaveAs> escape([](FormSaveAs& d) {
+            d.TextFileName->setText("../x");
+            d.cmdSave->click();
+        });
+        editor->cmdSaveas->click();
+        settle();
+    }
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_FALSE(std::filesystem::exists(env / "x.FRM"));
+    ASSERT_EQ(env.ui().remarks.size(), 1u);
+    EXPECT_EQ(env.ui().remarks[0].line1, "File error");
+
+    objtest::WhenShown<FormSaveAs> fine([](FormSaveAs& d) {
+        d.TextFileName->setText("COPY");
+        d.cmdSave->click();
+    });
+    editor->cmdSaveas->click();
+    settle();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_NE(testsupport::readFile(env / "formats" / "COPY.FRM").find("T0010001000ABC"), std::string::npos);
+    EXPECT_EQ(testsupport::readFile(file), kText);
+}
+
+TEST_F(EditFormat, ClosingAChangedTextAsksAndNoKeepsIt) {
+    QPointer<FormEditFormat> editor = Edit(FormatFile("A.FRM", kText), false);
+    editor->close();
+    settle();
+    EXPECT_TRUE(editor.isNull()) << "an unchanged text closes without a question";
+    EXPECT_TRUE(env.ui().remarks.empty());
+
+    QPointer<FormEditFormat> first = Edit(FormatFile("A.FRM", kText), false);
+    QPointer<FormEditFormat> second = Edit(FormatFile("B.FRM", kText), false);
+    QTest::keyClicks(first->RichText, "1");
+    QTest::keyClicks(second->RichText, "2");
+    env.ui().remarkAnswers.push_back({Action::No, ""});
+    env.ui().remarkAnswers.push_back({Action::No, ""});
+    first->close();
+    settle();
+    second->close();
+    settle();
+    ASSERT_EQ(env.ui().remarks.size(), 2u);
+    EXPECT_EQ(env.ui().remarks[0].line1, "2508??");
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(first->RichText->Bytes().substr(0, 1), "1");
+    env.ui().remarkAnswers.push_back({Action::Yes, ""});
+    first->cmdCancel->click();
+    settle();
+    EXPECT_TRUE(first.isNull());
+    env.ui().remarkAnswers.push_back({Action::Yes, ""});
+    second->close();
+    settle();
+}
+
+TEST_F(EditFormat, PrintSendsTheWholeTextOrTheSelectionAndCancelPrintsNothing) {
+    QPointer<FormEditFormat> editor = Edit(FormatFile("P.CTM", "first\nsecond\n"), true);
+    const std::string pdf = (env / "out.pdf").string();
+    env.ui().printAnswers = {pdf, pdf, ""};
+    editor->CmdPrint->click();
+    ASSERT_EQ(env.ui().printedTexts.size(), 1u);
+    EXPECT_EQ(env.ui().printedTexts[0].toStdString(), "first\nsecond\n");
+    EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+    QTextCursor cursor = editor->RichText->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    editor->RichText->setTextCursor(cursor);
+    editor->CmdPrint->click();
+    ASSERT_EQ(env.ui().printedTexts.size(), 2u);
+    EXPECT_EQ(env.ui().printedTexts[1].toStdString(), "sec");
+    editor->CmdPrint->click();
+    EXPECT_EQ(env.ui().printedTexts.size(), 2u) << "cancelled";
+    editor->close();
+    settle();
+}
+
+} // namespace
