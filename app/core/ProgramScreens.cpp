@@ -3,6 +3,7 @@
 #include "app/core/frmMain.h"
 #include "app/editor/FormEditFormat.h"
 #include "app/editor/FormEditObject.h"
+#include "app/editor/FormEditVariables.h"
 #include "app/library/FormObjects.h"
 #include "app/objects/FormProperties.h"
 #include "app/objects/ReadOnlyTextView.h"
@@ -20,6 +21,7 @@ void InstallProgramScreens() {
     };
     makers.objectLibrary = [](frmMain& main) { return std::make_unique<FormObjects>(main.GlobalSettings, &main); };
     makers.formatEditor = FormEditFormat::Make;
+    makers.variablesEditor = FormEditVariables::Make;
     makers.objectViewer = FormEditObject::Make;
     FormProperties::InstallAsStoreOpener();
     makers.settingsDialog = [](frmMain& main) { return std::make_unique<TheseSettings>(main.GlobalSettings, &main); };

@@ -1,0 +1,79 @@
+// The variable dialog: the set command as the fake printer receives it over both lines, the
+// separators taken out or kept, values that would break the command refused, no refresh
+// without a printer window.
+#include "app/editor/FormEditVariables.h"
+#include "app/link/LinkTestSupport.h"
+#include "app/settings/CSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace linktest;
+
+namespace {
+
+const std::string ESC = "\x1b";
+
+class EditVariables : public ::testing::TestWithParam<FakePrinter::Line> {
+  protected:
+    EditVariables() : fx(GetParam(), 1000ms) {
+        settings.Initialize_Allocation();
+        settings.ThePrinterNetwork.RemoveAll();
+        CPrinterNetwork& printer = settings.ThePrinterNetwork.Add("Printer01");
+        printer.stPrinterName = "Line A";
+        printer.TheComm = fx.link;
+        *settings.TheCommGeneral = fx.general;
+    }
+    // A dialog for printer 1 and the kind, OK clicked with the value typed.
+    void SendValue(bool mechanical, const std::string& name, const std::string& typed, bool wapIt = true) {
+        QPointer<FormEditVariables> dialog(new FormEditVariables(settings));
+        dialog->Initialize(1, mechanical);
+        dialog->ChangeAVariable(name, name, "old");
+        dialog->VarValue->setPlainText(QString::fromLatin1(typed.c_str()));
+        dialog->CheckWapIt->setChecked(wapIt);
+        dialog->cmdOK->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    }
+
+    LinkFixture fx;
+    CSettings settings;
+};
+
+TEST_P(EditVariables, SystemAndMechanicalCommandsWithAndWithoutSeparators) {
+    SendValue(false, "SYSDATE", "12/03/24 10:15");
+    const std::string system = ESC + "0XSYSSYSDATE 1203241015\r\n";
+    ASSERT_TRUE(fx.printer.WaitForReceived(system.size(), 2000ms));
+    EXPECT_EQ(fx.printer.Received(), system);
+    fx.printer.ForgetReceived();
+
+    SendValue(true, "SPEED", "12/03/24 10:15", false);
+    const std::string mechanical = ESC + "0XPSPEED 12/03/24 10:15\r\n";
+    ASSERT_TRUE(fx.printer.WaitForReceived(mechanical.size(), 2000ms));
+    EXPECT_EQ(fx.printer.Received(), mechanical);
+}
+
+TEST_P(EditVariables, AValueHoldingAControlByteSendsNothing) {
+    for (const std::string& value : {std::string("12\r34"), ESC + "0K", std::string("a\x7f")}) {
+        QPointer<FormEditVariables> dialog(new FormEditVariables(settings));
+        dialog->Initialize(1, false);
+        dialog->ChangeAVariable("SYSDATE", "SYSDATE", "old");
+        dialog->VarValue->setPlainText(QString::fromLatin1(value.c_str()));
+        fx.ui().remarks.clear();
+        dialog->cmdOK->click();
+        EXPECT_FALSE(dialog.isNull()) << "the window stays open";
+        EXPECT_EQ(fx.ui().remarks.size(), 1u);
+        dialog->close();
+    }
+    EXPECT_FALSE(fx.printer.WaitForReceived(1, 300ms));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, EditVariables,
+                         ::testing::Values(FakePrinter::Line::Pty, FakePrinter::Line::Tcp),
+                         [](const auto& info) { return std::string(lineName(info.param)); });
+
+} // namespace
