@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include "vazi/commands/FileHelper.h"
 #include "vazi/emulator/interp/MachineStubs.h"
+#include "vazi/emulator/interp/ObjectList.h"
 #include "vazi/emulator/interp/PrinterError.h"
 #include "vazi/emulator/preview/Canvas.h"
 #include "vazi/emulator/preview/PreviewLifecycle.h"
@@ -12,6 +13,7 @@
 #include "vazi/emulator/vars/DisplayOperations.h"
 #include "vazi/emulator/vars/MessageTables.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
+#include "vazi/emulator/vars/Variables.h"
 
 #include <array>
 
@@ -53,6 +55,16 @@ void dirtyEverything() {
     emu::SetPrinterClock({3, 4});
     emu::NextSwitchTime = {5, 6};
     emu::VariablesClock = {9, 9};
+    for (int scope : {1, 2}) {
+        emu::VarRecord* r = emu::VarTable(0, scope);
+        ASSERT_TRUE(r);
+        r->name = "LEFT";
+        r->kind = '9';
+        emu::VariableDefine("0600\n", *r, true);
+    }
+    bool found = false;
+    emu::VarNameTable(0, 2, "COUNT", found)->count = 7;
+    emu::CurrentArea = {1, 2};
     emu::TimerVectorSet(23, &emu::ClockSecondTick);
     emu::SystemVariableSet("SYSDSAVE", "0325,1028,0", 0);
     emu::SystemVariableSetNumber("SYSNOOVERFLOWMSG", 0);
@@ -78,6 +90,15 @@ void expectStartState() {
     EXPECT_EQ(emu::ClockCopy, (emu::ClockValue{0, 0}));
     EXPECT_EQ(emu::NextSwitchTime, (emu::ClockValue{0, 0}));
     EXPECT_EQ(emu::VariablesClock, (emu::ClockValue{0, 0}));
+    EXPECT_EQ(emu::VariableFind("LEFT", 0), nullptr);
+    bool found = true;
+    EXPECT_EQ(emu::VarNameTable(0, 2, "COUNT", found)->count, 0);
+    EXPECT_FALSE(found);
+    emu::VarNameTable(3, 0, {}, found);
+    for (std::size_t i = 0; i < emu::kShiftTables; ++i)
+        EXPECT_TRUE(emu::ShiftTableSlot(0)) << i;
+    emu::ShiftTableSlot(3);
+    EXPECT_EQ(emu::CurrentArea.index, 0);
     EXPECT_EQ(emu::TimerVectorGet(23), nullptr);
     EXPECT_EQ(emu::SystemVariableText("SYSDSAVE"), "");
     EXPECT_EQ(emu::CurrentLanguageLetter(), 'E');

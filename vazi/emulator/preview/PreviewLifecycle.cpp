@@ -18,6 +18,7 @@
 #include "vazi/emulator/vars/DisplayOperations.h"
 #include "vazi/emulator/vars/MessageTables.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
+#include "vazi/emulator/vars/Variables.h"
 
 namespace vazi::emu {
 
@@ -41,11 +42,11 @@ void resetEmulatorState() {
     fs::FsHandlesReset();
     ClockReset();
     MachineReset();
-    SystemVariablesReset();
+    // The variable tables and the system variables to their start state.
+    VariablesReset();
     MessageTablesReset();
     RepliesReset();
     DisplayOperationsReset();
-    VariableTablesClear();
     DataMatrixReset();
 }
 
@@ -55,7 +56,11 @@ void setOutput(std::int16_t* out, std::int16_t value) {
 
 } // namespace
 
-void VariableTablesClear() {}
+void VariableTablesClear() {
+    bool found = false;
+    VarNameTable(3, 0, {}, found);
+    VarTable(3, 0);
+}
 
 void PrinterEmuStart() {
     resetEmulatorState();

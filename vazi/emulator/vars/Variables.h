@@ -1,18 +1,103 @@
-// The variables of the emulated printer as the interpreter and the render driver reach them.
+// The variables of the emulated printer: fixed texts, limits, counters, dates, times, shift
+// codes and file texts that fields print by name.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vazi::emu {
 
-// A global variable definition (G E), the format variables (I) and their update (U E); the
-// fields are the command's bytes after its letters.
+struct VarRecord;
+using VarHandler = void (*)(VarRecord& record, int mode, std::string_view definition);
+
+// One entry of the counter table: a counter's count lives here so that defining the
+// counter again continues where it stopped.
+struct CounterEntry {
+    std::int32_t count = 0;
+    std::string name;
+    std::uint8_t scope = 0;
+};
+
+struct ShiftTimeTable {
+    std::array<std::int32_t, 24> times{};
+    bool inUse = false;
+};
+
+struct VarRecord {
+    std::string name;
+    char kind = 0;
+    VarHandler handler = nullptr;
+    std::string definition;
+    std::string text;
+    // Time kinds.
+    int format = 0;
+    std::int32_t offsetMinutes = 0;
+    std::int32_t lastPeriod = -1;
+    std::int32_t periodLength = 1;
+    std::string morning;
+    std::string afternoon;
+    // Date kinds.
+    std::int32_t rolloverMinutes = 0;
+    std::int32_t dayOffset = 0;
+    std::int32_t monthOffset = 0;
+    std::int32_t lastDay = -1;
+    // Counters.
+    std::int32_t start = 0;
+    std::int32_t step = 1;
+    std::int32_t repeat = 0;
+    std::int32_t range = 2147483647;
+    int width = 0;
+    int justify = 0;
+    bool leadingZeros = false;
+    CounterEntry* counter = nullptr;
+    // Shift codes.
+    ShiftTimeTable* shiftTable = nullptr;
+    std::int32_t lastShift = -1;
+
+    std::uint8_t flags = 0; // bit 0 changed, bit 7 changed by the host and not written back
+    std::uint8_t scope = 0; // 0 free, 1 format, 2 global
+    bool inUse = false;
+};
+
+constexpr std::size_t kVariableRecords = 100;
+constexpr std::size_t kCounterEntries = 20;
+constexpr std::size_t kShiftTables = 4;
+constexpr std::size_t kVariableLineLimit = 280;
+constexpr std::size_t kVariableTextLimit = 59;
+
+// Mode 0: a free record of scope; 1/2: release scope 1/2; 3: release all; 4: clear in-use.
+VarRecord* VarTable(int mode, int scope);
+// Mode 0: the entry of name and scope (found), else a new one; 1/2: free scope 1/2; 3: all.
+CounterEntry* VarNameTable(int mode, int scope, std::string_view name, bool& found);
+// Mode 3 frees every table; otherwise a free table, or none.
+ShiftTimeTable* ShiftTableSlot(int mode);
+VarRecord* VariableFind(std::string_view name, int scope);
+// Empties the counter and variable tables and puts the system variables back.
+void VariablesReset();
+
+// Defines the record (its name and kind set) from its definition text; answers its scope,
+// 0 when the definition failed and the record was freed.
+int VariableDefine(std::string_view definition, VarRecord& record, bool noStore);
+// Recomputes (bit 0), counts (bit 1) or re-formats (bit 3) every variable in use.
+void VariablesTick(int mode);
+
+// The variable's text in pieces: a file text comes 10 bytes a call (1 while more follow);
+// every other kind whole. No record ends an expansion in progress.
+int VariableExpand(VarRecord* record, const char*& text, std::size_t& length);
+// Item index of a comma list ended by LF within 200 bytes; "???" when missing or empty.
+std::string ListItem(std::string_view list, int index);
+std::string NumberToTextUnsigned(std::uint32_t value, int base);
+std::string NumberToTextSigned(std::int32_t value, int base);
+
+// The command road's entries: a global variable definition (G E), the format variables (I)
+// and their update (U E); the fields are the command's bytes after its letters.
 void VariableCommandGlobal(const std::string& fields);
 void VariableCommandFormat(const std::string& fields, bool fast);
-// The variables of the selected format are taken afresh at the next print.
 void VariablesMarkFormatAfresh();
-// A file that a variable reads has changed.
-void FileVariableChanged(const std::string& name);
+// A file that a variable reads has changed: 1 when a file text in use reads it.
+int FileVariableChanged(const std::string& name);
 // A variable definition record (E) of a stored format.
 void VariableRecord(const std::string& fields);
 // The format entries of the variable tables emptied (start of a print).
