@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include <sys/socket.h>
+
 QtTcpSocketControl::QtTcpSocketControl() {
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
         if (events_.dataArrival) events_.dataArrival(BytesReceived());
@@ -65,7 +67,16 @@ void QtTcpSocketControl::Connect() {
 
 void QtTcpSocketControl::Close() {
     // Bytes already handed over go out before the end; the connection does not wait for them.
+    // Whatever the printer sent and nobody collected is read away first: closing a socket with
+    // unread input makes the system reset the connection, which can throw away the last command
+    // still on its way to the printer.
     socket_.flush();
+    socket_.readAll();
+    if (const auto fd = socket_.socketDescriptor(); fd != -1) {
+        char scrap[4096];
+        while (::recv(static_cast<int>(fd), scrap, sizeof scrap, MSG_DONTWAIT) > 0) {
+        }
+    }
     socket_.abort();
     failed_ = false;
 }
