@@ -277,13 +277,18 @@ bool FormObjects::GetAllPrinterMemories() {
 
 // Renaming --------------------------------------------------------------------------------
 
+bool FormObjects::MayChangeStore() const {
+    return LocalSettings && AllObjects::IsAllowedForCurrentLevel("DataPrinterMemory", *LocalSettings) &&
+           AllObjects::IsAllowedForCurrentLevel("DataPrinterMemoryDelete", *LocalSettings);
+}
+
 bool FormObjects::BeforeLabelEdit() const {
-    return IsImageOrDirectory(Tree.Selected());
+    return IsImageOrDirectory(Tree.Selected()) && MayChangeStore();
 }
 
 bool FormObjects::AfterLabelEdit(const std::string& newText) {
     TreeNode* node = Tree.Selected();
-    if (!IsImageOrDirectory(node) || newText.empty() || newText == node->Caption()) return false;
+    if (!BeforeLabelEdit() || newText.empty() || newText == node->Caption()) return false;
     const bool directory = SavedObject::IsNodeADirectory(node);
     const auto cleaned = SavedObject::CleanTypedName(newText, directory ? SavedObject::TypedName::Directory
                                                                         : SavedObject::TypedName::Title);
@@ -371,8 +376,9 @@ bool FormObjects::DropOnTree(TreeNode* target) {
     GlobalDragging = false;
     GlobalNodeDragKey.clear();
     dropHighlightKey_.clear();
-    if (!IsImageOrDirectory(dragged) || !CanHighlight(target) || target->Caption() == dragged->Caption() ||
-        SavedObject::IsNodeAPrinterMemory(target) || target == dragged->Parent())
+    if (!MayChangeStore() || !IsImageOrDirectory(dragged) || !CanHighlight(target) ||
+        target->Caption() == dragged->Caption() || SavedObject::IsNodeAPrinterMemory(target) ||
+        target == dragged->Parent())
         return false;
     // A directory of the same name already there would merge with the moved one in the index.
     if (SavedObject::IsNodeADirectory(dragged))
@@ -396,6 +402,10 @@ bool FormObjects::eventFilter(QObject* watched, QEvent* event) {
             StartEdit();
             return true;
         }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && editingKey_.empty()) {
+            TreeObj_DblClick();
+            return true;
+        }
     }
     if (watched != TreeView->viewport()) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
@@ -404,6 +414,17 @@ bool FormObjects::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->buttons() == Qt::LeftButton) {
             pressPoint_ = mouse->position().toPoint();
             PressNode(TreeView->NodeOf(TreeView->itemAt(pressPoint_)));
+        } else if (mouse->buttons() == Qt::RightButton) {
+            // The menu is the selected node's: a right press selects nothing.
+            ShowMenu(mouse->globalPosition().toPoint());
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick: {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            TreeObj_DblClick();
+            return true;
         }
         break;
     }

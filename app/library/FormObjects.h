@@ -15,8 +15,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CSettings;
+class QMenu;
 class QTreeWidgetItem;
 class TreeModelView;
 class frmMain;
@@ -66,6 +68,17 @@ class FormObjects : public QWidget, public ObjectLibraryScreen {
     // Drops the dragged node onto the node (null: empty space); true when it moved and the
     // index was written. The drag state is cleared either way.
     bool DropOnTree(TreeNode* target);
+    // Menus. BuildMenu fills MenuRightClick for the selected node (each action carries its id,
+    // the number of its text); false: no menu. MenuEntries holds the ids (0: separator).
+    bool BuildMenu();
+    void ShowMenu(const QPoint& globalPos);
+    // Double-click or Enter: the selected node's default entry, when its menu would offer it.
+    void TreeObj_DblClick();
+    // Runs the entry of that id on the selected node.
+    void MenuRightClickSymbol_Click(int action);
+    std::vector<int> MenuEntries;
+    QMenu* MenuRightClick = nullptr;
+
     // The node the last left press recorded (null when none or no longer in the tree).
     TreeNode* DraggedNode() const;
 
@@ -94,6 +107,9 @@ class FormObjects : public QWidget, public ObjectLibraryScreen {
     // Writes the index from the tree; on failure the tree is listed again from the index, so
     // that it never shows what the disk does not hold.
     bool RewriteIndex();
+    void RunAction(int action, TreeNode& node);
+    // Images and directories are renamed and moved under the right that deletes them.
+    bool MayChangeStore() const;
 
     CSettings& settings_;
     frmMain* main_;

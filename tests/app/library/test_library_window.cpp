@@ -165,6 +165,16 @@ TEST_F(LibraryWindow, OnlyImagesAndDirectoriesAreRenamed) {
     EXPECT_FALSE(window->BeforeLabelEdit());
     EXPECT_EQ(testsupport::readFile(env.Ini()), kExampleIndex);
 
+    // Renaming and moving need the right that deletes images and directories.
+    env.GrantAllBut({"DataPrinterMemoryDelete"});
+    window->Tree.Select(&Node(image));
+    EXPECT_FALSE(window->BeforeLabelEdit());
+    EXPECT_FALSE(window->AfterLabelEdit("Line 1 as delivered"));
+    window->PressNode(&Node(image));
+    EXPECT_FALSE(window->DropOnTree(&Node(SavedObject::PrinterMemoriesRootCaption())));
+    EXPECT_EQ(testsupport::readFile(env.Ini()), kExampleIndex);
+    env.GrantAllBut({});
+
     window->Tree.Select(&Node(image));
     ASSERT_TRUE(window->BeforeLabelEdit());
     EXPECT_TRUE(window->AfterLabelEdit("Line 1 as delivered"));
