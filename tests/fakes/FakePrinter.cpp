@@ -192,10 +192,20 @@ bool FakePrinter::WaitUntilSent(Ms timeout) const {
 }
 
 uint16_t FakePrinter::UnusedTcpPort() {
-    uint16_t port = 0;
-    const int fd = listenOnLoopback(port);
-    ::close(fd); // nothing listens there now; the kernel hands ephemeral ports out in turn
-    return port;
+    // The port stays bound, never listening, until the test program ends: a connection to it is
+    // refused, and no other socket (of this or a parallel test program) can take it meanwhile.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw std::runtime_error("socket failed");
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::close(fd);
+        throw std::runtime_error("cannot bind on 127.0.0.1");
+    }
+    return ntohs(addr.sin_port);
 }
 
 void FakePrinter::schedule(const Answer& answer) {
