@@ -145,11 +145,7 @@ FormEditFormat::FormEditFormat(CSettings& settings, QWidget* parent) : QWidget(p
     connect(CmdPrint, &QPushButton::clicked, this, &FormEditFormat::Print);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(Preview, &FormatPreviewPane::PictureDoubleClicked, this, [this](const QString& bitmap) {
-        setCursor(Qt::WaitCursor);
-        FormImageRotateStretch viewer(this);
-        viewer.InitialisePicture(bitmap.toLocal8Bit().toStdString());
-        unsetCursor();
-        viewer.exec();
+        OpenPictureViewer(this, bitmap.toLocal8Bit().toStdString());
     });
     resize(900, 640);
     hide();

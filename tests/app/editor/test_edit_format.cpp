@@ -2,6 +2,7 @@
 // lose nothing, save as inside the chosen folder, and the question before a changed text closes.
 #include "EditTestSupport.h"
 #include "app/editor/FormEditFormat.h"
+#include "app/editor/FormImageRotateStretch.h"
 #include "app/editor/FormSaveAs.h"
 #include "app/editor/FormatPreviewPane.h"
 #include "app/link/CollectionVariables.h"
@@ -11,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <filesystem>
@@ -314,6 +318,31 @@ TEST_F(EditFormat, PrintSendsTheWholeTextOrTheSelectionAndCancelPrintsNothing) {
     EXPECT_EQ(env.ui().printedTexts[1].toStdString(), "sec");
     editor->CmdPrint->click();
     EXPECT_EQ(env.ui().printedTexts.size(), 2u) << "cancelled";
+    editor->close();
+    settle();
+}
+
+TEST_F(EditFormat, ADoubleClickOnThePreviewOpensTheViewerModallyOnItsBitmap) {
+    QPointer<FormEditFormat> editor = Edit(FormatFile("D.FRM", kText), false);
+    editor->show();
+    const std::string bitmap = (env / "shown.bmp").string();
+    QImage picture(40, 20, QImage::Format_Mono);
+    picture.fill(1);
+    ASSERT_TRUE(picture.save(QString::fromStdString(bitmap), "BMP"));
+
+    bool reached = false;
+    QTimer::singleShot(0, [&] {
+        auto* viewer = qobject_cast<FormImageRotateStretch*>(QApplication::activeModalWidget());
+        ASSERT_NE(viewer, nullptr);
+        reached = true;
+        EXPECT_TRUE(viewer->isModal());
+        EXPECT_EQ(viewer->PictureSrc.size(), QSize(40, 20));
+        EXPECT_EQ(viewer->parentWidget(), editor.data());
+        viewer->reject();
+    });
+    emit editor->Preview->PictureDoubleClicked(QString::fromStdString(bitmap));
+    EXPECT_TRUE(reached);
+    EXPECT_NE(editor->cursor().shape(), Qt::WaitCursor);
     editor->close();
     settle();
 }
