@@ -12,57 +12,57 @@ struct Entry {
     const char* right;
 };
 
-struct Spec {
+struct MenuPlan {
     const char* kindRight;
     std::vector<Entry> entries; // before the properties entry
     Entry properties;
     bool single = false; // the properties entry alone, without a separator
 };
 
-const Spec* SpecOf(Menu menu) {
-    static const Spec firmwareFile{
+const MenuPlan* PlanOf(Menu menu) {
+    static const MenuPlan firmwareFile{
         "DataFirmware", {{2326, "DataFirmwareSend"}}, {2342, "DataFirmwareProperties"}};
-    static const Spec firmwareRoot{"DataFirmware", {}, {2357, "DataFirmwareProperties"}, true};
-    static const Spec image{"DataPrinterMemory",
+    static const MenuPlan firmwareRoot{"DataFirmware", {}, {2357, "DataFirmwareProperties"}, true};
+    static const MenuPlan image{"DataPrinterMemory",
                             {{2362, "DataPrinterMemorySend"}, {2320, "DataPrinterMemoryDelete"}},
                             {2353, "DataPrinterMemoryProperties"}};
-    static const Spec folder{"DataPrinterMemory",
+    static const MenuPlan folder{"DataPrinterMemory",
                              {{2372, "DataPrinterMemoryDelete"}, {2322, "DataPrinterMemoryDelete"}},
                              {2358, "DataPrinterMemoryProperties"}};
-    static const Spec formatFile{"DataFormats",
+    static const MenuPlan formatFile{"DataFormats",
                                  {{2306, "DataFormatsEdit"},
                                   {2360, "DataFormatsPreview"},
                                   {2334, "DataFormatsSend"},
                                   {2307, "DataFormatsDelete"}},
                                  {2344, "DataFormatsProperties"}};
-    static const Spec formatsRoot{
+    static const MenuPlan formatsRoot{
         "DataFormats", {{2308, "DataFormatsDelete"}}, {2355, "DataFormatsProperties"}};
-    static const Spec graphicsRoot{
+    static const MenuPlan graphicsRoot{
         "DataGraphics", {{2323, "DataGraphicsDelete"}}, {2359, "DataGraphicsProperties"}};
-    static const Spec graphicFile{
+    static const MenuPlan graphicFile{
         "DataGraphics",
         {{2325, "DataGraphicsView"}, {2333, "DataGraphicsSend"}, {2324, "DataGraphicsDelete"}},
         {2343, "DataGraphicsProperties"}};
-    static const Spec fontFile{"DataFonts",
+    static const MenuPlan fontFile{"DataFonts",
                                {{2313, "DataFontsView"}, {2332, "DataFontsSend"}, {2310, "DataFontsDelete"}},
                                {2341, "DataFontsProperties"}};
-    static const Spec fontFileNoSend{
+    static const MenuPlan fontFileNoSend{
         "DataFonts", {{2313, "DataFontsView"}, {2310, "DataFontsDelete"}}, {2341, "DataFontsProperties"}};
-    static const Spec fontsRoot{"DataFonts", {{2311, "DataFontsDelete"}}, {2356, "DataFontsProperties"}};
-    static const Spec customFile{
+    static const MenuPlan fontsRoot{"DataFonts", {{2311, "DataFontsDelete"}}, {2356, "DataFontsProperties"}};
+    static const MenuPlan customFile{
         "DataCustomObj",
         {{2336, "DataCustomObjEdit"}, {2335, "DataCustomObjSend"}, {2338, "DataCustomObjDelete"}},
         {2345, "DataCustomObjProperties"}};
-    static const Spec customRoot{
+    static const MenuPlan customRoot{
         "DataCustomObj", {{2339, "DataCustomObjDelete"}}, {2354, "DataCustomObjProperties"}};
-    static const Spec mecaVariables{"DataMecaVariables",
+    static const MenuPlan mecaVariables{"DataMecaVariables",
                                     {{2365, "DataMecaVariablesEdit"}, {2348, "DataMecaVariablesEditDelete"}},
                                     {2352, "DataMecaVariablesProperties"}};
-    static const Spec mecaVariable{"DataMecaVariables", {}, {2368, "DataMecaVariablesProperties"}, true};
-    static const Spec sysVariables{"DataSysVariables",
+    static const MenuPlan mecaVariable{"DataMecaVariables", {}, {2368, "DataMecaVariablesProperties"}, true};
+    static const MenuPlan sysVariables{"DataSysVariables",
                                    {{2366, "DataSysVariablesEdit"}, {2349, "DataSysVariablesDelete"}},
                                    {2351, "DataSysVariablesProperties"}};
-    static const Spec sysVariable{"DataSysVariables", {}, {2367, "DataSysVariablesProperties"}, true};
+    static const MenuPlan sysVariable{"DataSysVariables", {}, {2367, "DataSysVariablesProperties"}, true};
     switch (menu) {
     case Menu::FirmwareFile:
         return &firmwareFile;
@@ -142,13 +142,13 @@ Menu ChooseMenu(const TreeModel& tree) {
 
 std::vector<int> BuildMenu(Menu menu, const CSettings& settings) {
     std::vector<int> out;
-    const Spec* spec = SpecOf(menu);
-    if (!spec || !Allowed(spec->kindRight, settings)) return out;
-    for (const Entry& entry : spec->entries)
+    const MenuPlan* plan = PlanOf(menu);
+    if (!plan || !Allowed(plan->kindRight, settings)) return out;
+    for (const Entry& entry : plan->entries)
         if (Allowed(entry.right, settings)) out.push_back(entry.text);
-    if (!Allowed(spec->properties.right, settings)) return out;
-    if (!out.empty() && !spec->single) out.push_back(kSeparator);
-    out.push_back(spec->properties.text);
+    if (!Allowed(plan->properties.right, settings)) return out;
+    if (!out.empty() && !plan->single) out.push_back(kSeparator);
+    out.push_back(plan->properties.text);
     return out;
 }
 
