@@ -115,11 +115,7 @@ bool ClassFont::DeleteTheFont(int16_t pbWithConfirmDialogBox, int16_t pbDeleteOn
             if (!command.empty()) {
                 ObjectSteps::StatusText status(pFormWithStatusBar, AllTexts::GetText(2404));
                 ObjectSteps::Hourglass hourglass(pFormWithStatusBar);
-                const bool opened = ObjectSteps::Open(pcComm, pcCommGeneral, pFormWithStatusBar);
-                if (opened) {
-                    CommAllDevices2004::SendAndReceive(command, 0);
-                    CommAllDevices2004::CloseComm();
-                }
+                const bool opened = ObjectSteps::SendOnce(command, pcComm, pcCommGeneral, pFormWithStatusBar);
                 TimeModule::WaitWithHourglass(1.0, false, pFormWithStatusBar);
                 // A printer that could not be reached deleted nothing: no refresh is to follow.
                 result = opened;
@@ -144,11 +140,7 @@ bool ClassFont::DeleteAllFonts(int16_t pbWithConfirmDialogBox, int16_t pbDeleteO
     bool result = false;
     if (pbDeleteOnPort) {
         const std::string command = TVL_Serie2::CONST_GetDeleteAllFonts_ESC_DA(0, 0);
-        if (!command.empty() && ObjectSteps::Open(pcComm, pcCommGeneral, pFormWithStatusBar)) {
-            CommAllDevices2004::SendAndReceive(command, 0);
-            CommAllDevices2004::CloseComm();
-            result = true;
-        }
+        if (ObjectSteps::SendOnce(command, pcComm, pcCommGeneral, pFormWithStatusBar)) result = true;
     }
     if (!pbDeleteOnHD || !pTree) return result;
     if (const TreeNode* selected = pTree->Selected())

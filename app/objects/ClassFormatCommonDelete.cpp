@@ -42,11 +42,7 @@ bool ClassFormatCommon::DeleteTheFormat(int16_t pbWithConfirmDialogBox, int16_t 
                 bool opened = false;
                 {
                     ObjectSteps::StatusText status(nullptr, AllTexts::GetText(2402));
-                    opened = ObjectSteps::Open(pcComm, pcCommGeneral, pFormWithStatusBar);
-                    if (opened) {
-                        CommAllDevices2004::SendAndReceive(command, 0);
-                        CommAllDevices2004::CloseComm();
-                    }
+                    opened = ObjectSteps::SendOnce(command, pcComm, pcCommGeneral, pFormWithStatusBar);
                     TimeModule::WaitWithHourglass(1.0, false, pFormWithStatusBar);
                 }
                 // A printer that could not be reached deleted nothing: no refresh is to follow.
@@ -74,11 +70,7 @@ bool ClassFormatCommon::DeleteAllFormats(int16_t pbWithConfirmDialogBox, int16_t
     bool printerDone = false;
     if (pbDeleteOnPort) {
         const std::string command = TVL_Serie2::CONST_GetDeleteAllFormats_ESC_DF(0, 1);
-        if (!command.empty() && ObjectSteps::Open(pcComm, pcCommGeneral, pFormWithStatusBar)) {
-            CommAllDevices2004::SendAndReceive(command, 0);
-            CommAllDevices2004::CloseComm();
-            printerDone = true;
-        }
+        if (ObjectSteps::SendOnce(command, pcComm, pcCommGeneral, pFormWithStatusBar)) printerDone = true;
     }
     if (!pbDeleteOnHD || !pTree) return printerDone;
     const TreeNode* selected = pTree->Selected();

@@ -104,9 +104,7 @@ bool ClassGraphic::DeleteTheGraphic(int16_t pbWithConfirmDialogBox, int16_t pbDe
             if (!command.empty()) {
                 ObjectSteps::StatusText status(pFormWithStatusBar, AllTexts::GetText(2402));
                 ObjectSteps::Hourglass hourglass(pFormWithStatusBar);
-                if (ObjectSteps::Open(pcComm, pcCommGeneral, pFormWithStatusBar)) {
-                    CommAllDevices2004::SendAndReceive(command, 0);
-                    CommAllDevices2004::CloseComm();
+                if (ObjectSteps::SendOnce(command, pcComm, pcCommGeneral, pFormWithStatusBar)) {
                     TimeModule::WaitWithHourglass(1.0, false, pFormWithStatusBar);
                     result = true;
                 }
@@ -131,11 +129,7 @@ bool ClassGraphic::DeleteAllGraphics(int16_t pbWithConfirmDialogBox, int16_t pbD
     bool result = false;
     if (pbDeleteOnPort) {
         const std::string command = TVL_Serie2::CONST_GetDeleteAllGraphics_ESC_DV(0, 0);
-        if (!command.empty() && ObjectSteps::Open(pcComm, pcCommGeneral, pFormWithStatusBar)) {
-            CommAllDevices2004::SendAndReceive(command, 0);
-            CommAllDevices2004::CloseComm();
-            result = true;
-        }
+        if (ObjectSteps::SendOnce(command, pcComm, pcCommGeneral, pFormWithStatusBar)) result = true;
     }
     if (!pbDeleteOnHD || !pTree) return result;
     if (const TreeNode* selected = pTree->Selected())

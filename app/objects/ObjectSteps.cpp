@@ -86,4 +86,11 @@ bool Open(ClassComm* link, ClassGeneralComm* general, QWidget* form, QProgressBa
     return CommAllDevices2004::OpenComm(*link, general, form, progress, mode) != 0;
 }
 
+bool SendOnce(const std::string& command, ClassComm* link, ClassGeneralComm* general, QWidget* form) {
+    if (command.empty() || !Open(link, general, form)) return false;
+    CommAllDevices2004::SendAndReceive(command, 0);
+    CommAllDevices2004::CloseComm();
+    return true;
+}
+
 } // namespace ObjectSteps

@@ -69,5 +69,8 @@ void ShowTransferCancelled();
 // Opens the printer's link without a progress bar unless one is given: true when it opened.
 bool Open(ClassComm* link, ClassGeneralComm* general, QWidget* form, QProgressBar* progress = nullptr,
           int mode = 0);
+// One command in a conversation of its own: opens the link, sends the command, takes the reply
+// and closes. True when the link opened and the command went out; an empty command opens nothing.
+bool SendOnce(const std::string& command, ClassComm* link, ClassGeneralComm* general, QWidget* form);
 
 } // namespace ObjectSteps
