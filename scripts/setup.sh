@@ -9,7 +9,7 @@ mode=${1:-run}
 
 packages=(g++ cmake make pkg-config python3 qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
           libqrencode-dev libdmtx-dev libsodium-dev imagemagick clang libclang-rt-14-dev file binutils
-          dmtx-utils zbar-tools)
+          dmtx-utils zbar-tools locales)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,6 +19,14 @@ if ((${#missing[@]})); then
     [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
     "${sudo_cmd[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+# The previews must come out the same under a German locale; the tests run one.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+    sudo_cmd=()
+    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+    "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
 
 jobs=$(nproc)

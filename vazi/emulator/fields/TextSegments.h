@@ -36,4 +36,15 @@ TextSegment* TextSegmentPoolTake(bool reset);
 // to what was built so far.
 bool TextSegmentsBuild(const char* text, std::size_t length, TextSegment*& first, TextSegment*& last);
 
+constexpr std::int32_t kErrorSegmentPoolFull = 1068;
+constexpr std::int32_t kErrorNoSuchVariable = 1071;
+constexpr std::size_t kSegmentTextLimit = 100;
+constexpr std::size_t kFieldTextLimit = 280;
+
+// The segments taken since the last reset, in the order they were taken.
+int TextSegmentPoolCount();
+TextSegment& TextSegmentAt(int index);
+// The segment's variable text gathered again (up to 100 characters).
+void TextSegmentGather(TextSegment& segment);
+
 } // namespace vazi::emu

@@ -1,5 +1,6 @@
 #include "vazi/emulator/interp/RenderDriver.h"
 
+#include "vazi/emulator/fields/TextFields.h"
 #include "vazi/emulator/fs/FlashFs.h"
 #include "vazi/emulator/interp/Interpreter.h"
 #include "vazi/emulator/interp/MachineStubs.h"
@@ -136,6 +137,7 @@ int RenderFormatFile(const std::string& formatName, int keepVariables, std::int3
     }
     DrawnAreaBounds = DrawnAreaBoundsValues{0, 2147483647, 0, 2147483647};
     ObjectListsReset();
+    TextFieldPoolsReset();
     if (keepVariables == 0) {
         FormatVariablesClear();
         SetRequestedCount(0);
@@ -163,6 +165,9 @@ int RenderFormatFile(const std::string& formatName, int keepVariables, std::int3
             break;
         case 'Q':
             SetRequestedCount(ReadNumberField(c, 6));
+            break;
+        case 'T':
+            TextRecordDraw(c);
             break;
         case 'W':
             readGraphicObject(c);
@@ -192,8 +197,11 @@ int RenderFormatFile(const std::string& formatName, int keepVariables, std::int3
                 window.JumpTo(window.Position() + static_cast<std::int64_t>(skip));
             continue;
         }
+        case 'Y':
+            ReportRecordRead(c);
+            break;
         default:
-            // Texts, barcodes, format defaults and report texts are not drawn yet.
+            // Barcodes and format defaults are not drawn yet.
             break;
         }
         window.Consume(end);

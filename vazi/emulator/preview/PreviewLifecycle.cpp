@@ -2,6 +2,7 @@
 
 #include "vazi/commands/FileHelper.h"
 #include "vazi/emulator/fields/DataMatrix.h"
+#include "vazi/emulator/fields/TextFields.h"
 #include "vazi/emulator/fonts/FontCache.h"
 #include "vazi/emulator/fs/Devices.h"
 #include "vazi/emulator/fs/FlashFs.h"
@@ -32,6 +33,7 @@ void resetEmulatorState() {
     CommandBufferClear();
     InterpreterReset();
     ObjectListsReset();
+    TextFieldPoolsReset();
     PreviewFontSlotsReset();
     FontReleaseGlyphs();
     FontCacheResetCountClear();
