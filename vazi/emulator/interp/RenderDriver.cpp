@@ -1,5 +1,6 @@
 #include "vazi/emulator/interp/RenderDriver.h"
 
+#include "vazi/emulator/fields/BarcodeField.h"
 #include "vazi/emulator/fields/TextFields.h"
 #include "vazi/emulator/fs/FlashFs.h"
 #include "vazi/emulator/interp/Interpreter.h"
@@ -138,6 +139,7 @@ int RenderFormatFile(const std::string& formatName, int keepVariables, std::int3
     DrawnAreaBounds = DrawnAreaBoundsValues{0, 2147483647, 0, 2147483647};
     ObjectListsReset();
     TextFieldPoolsReset();
+    BarcodeFieldPoolTake(true);
     if (keepVariables == 0) {
         FormatVariablesClear();
         SetRequestedCount(0);
@@ -157,6 +159,12 @@ int RenderFormatFile(const std::string& formatName, int keepVariables, std::int3
         const std::size_t end = lf ? static_cast<std::size_t>(lf - d) + 1 : size;
         FieldCursor c(d + at, end - at);
         switch (letter) {
+        case 'B':
+            if (BarcodeFieldRecord* record = BarcodeFieldPoolTake(false)) {
+                ReadBarcodeRecord(c, *record);
+                BarcodeFieldParse(ReadRestOfLine(c), *record);
+            }
+            break;
         case 'E':
             VariableRecord(fieldsText(c));
             break;
@@ -201,7 +209,7 @@ int RenderFormatFile(const std::string& formatName, int keepVariables, std::int3
             ReportRecordRead(c);
             break;
         default:
-            // Barcodes and format defaults are not drawn yet.
+            // Format defaults are not applied yet.
             break;
         }
         window.Consume(end);

@@ -1,6 +1,7 @@
 #include "vazi/emulator/preview/PreviewLifecycle.h"
 
 #include "vazi/commands/FileHelper.h"
+#include "vazi/emulator/fields/BarcodeField.h"
 #include "vazi/emulator/fields/DataMatrix.h"
 #include "vazi/emulator/fields/TextFields.h"
 #include "vazi/emulator/fonts/FontCache.h"
@@ -50,6 +51,7 @@ void resetEmulatorState() {
     RepliesReset();
     DisplayOperationsReset();
     DataMatrixReset();
+    BarcodeFieldPoolTake(true);
 }
 
 void setOutput(std::int16_t* out, std::int16_t value) {
