@@ -6,9 +6,12 @@
 
 #include "vazi/emulator/fields/BarcodeField.h"
 #include "vazi/emulator/fields/TextSegments.h"
+#include "vazi/emulator/interp/FieldReaders.h"
 #include "vazi/emulator/interp/PrinterError.h"
+#include "vazi/emulator/interp/RenderDriver.h"
 #include "vazi/emulator/preview/Canvas.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
+#include "vazi/emulator/vars/Variables.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,61 @@ TEST_F(MatrixFieldErrors, WriterRefusalsBecomePrinterErrorsAndDrawNothing) {
         EXPECT_EQ(emu::PrinterErrorNumber, c.error) << int(c.record.type) << " " << int(c.record.ratio);
         EXPECT_TRUE(barcodecanvas::printedBox().empty());
     }
+}
+
+using StoredFormat = emutest::RunningPrinter;
+
+// A stored format's B records are drawn as they are read, with the variables of the format put
+// into their texts; the 21st barcode record raises 1047 and the records behind it are read.
+TEST_F(StoredFormat, BarcodeRecordsAreDrawnWithTheirVariables) {
+    if (!matrixoracle::have("zbarimg")) GTEST_SKIP() << "zbarimg (package zbar-tools) is not installed";
+    using namespace std::string_literals;
+    emutest::send(emutest::command("FCODES") + emutest::command("ELOT 0L-4711") +
+                  emutest::command("B2200500060"
+                                   "0005"
+                                   "Q"
+                                   "00"
+                                   "0"
+                                   "0"
+                                   "b"
+                                   "0"
+                                   "Lot \0LOT\0 packed"s) +
+                  emutest::command("K"));
+    emu::TheCanvas.Clear();
+    emu::PrinterErrorNumber = 0;
+    ASSERT_EQ(emu::RenderFormatFile(emu::PadName("CODES"), 0, 0), 0);
+    EXPECT_EQ(emu::PrinterErrorNumber, 0);
+    ASSERT_EQ(emu::BarcodeFieldCount(), 1);
+    const emu::BarcodeFieldRecord& r = emu::BarcodeFieldAt(0);
+    ASSERT_NE(r.firstSegment, nullptr);
+    EXPECT_EQ(r.firstSegment->next->drawState, 3);
+    EXPECT_EQ(r.lastSegment->drawState, 3);
+    testsupport::TempDir dir;
+    const std::string picture = (dir.path() / "qr.pbm").string();
+    barcodecanvas::writePrinted(picture);
+    EXPECT_EQ(matrixoracle::zbarimg(picture), "Lot L-4711 packed");
+
+    std::string many = emutest::command("FMANY");
+    for (int i = 0; i < 21; ++i)
+        many += emutest::command("B20" + oracle::digits(10 + 40 * i, 4) +
+                                 "0100"
+                                 "13"
+                                 "1"
+                                 "0"
+                                 "0"
+                                 "1"
+                                 "00"
+                                 "00"
+                                 "01"
+                                 "02" +
+                                 std::to_string(i));
+    many += emutest::command("ELATE 0x") + emutest::command("K");
+    emutest::send(many);
+    emu::PrinterErrorNumber = 0;
+    ASSERT_EQ(emu::RenderFormatFile(emu::PadName("MANY"), 0, 0), 0);
+    EXPECT_EQ(emu::PrinterErrorNumber, 1047);
+    EXPECT_EQ(emu::BarcodeFieldCount(), 20);
+    EXPECT_NE(emu::VariableFind("LATE", 0), nullptr);
 }
 
 } // namespace

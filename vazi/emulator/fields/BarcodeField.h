@@ -54,7 +54,6 @@ constexpr std::int32_t kErrorBarcodeCheckDigit = 1052;
 constexpr std::int32_t kErrorBarcodeReserved = 1053;
 constexpr std::int32_t kErrorBarcodeRefused = 1054;
 constexpr std::int32_t kErrorBarcodeTooWide = 1128;
-constexpr std::int32_t kErrorGlyph = 4102;
 
 // The widest bar pattern, in dots (one row of the band buffer).
 constexpr std::int32_t kBarcodeMaxWidth = 2560;

@@ -2,6 +2,7 @@
 #include "vazi/emulator/fields/BarcodeLinear.h"
 
 #include "vazi/emulator/fields/Gs1Ai.h"
+#include "vazi/emulator/fields/TextFields.h"
 #include "vazi/emulator/fonts/FontCache.h"
 #include "vazi/emulator/fonts/FontEngine.h"
 #include "vazi/emulator/fs/FlashFs.h"
@@ -254,10 +255,7 @@ bool HrFontLoad(float sizeX, float sizeY) {
     const int result = FontLoad(PadName(kBarcodeFont).c_str(), sizeX, sizeY);
     fs::FsSelectDevice(0);
     if (result == kFontLoaded) return true;
-    SetPrinterError(result == kFontNotFound            ? 1075
-                    : result == kFontBitmapSizeDiffers ? 1076
-                    : result == kFontMalformed         ? 1077
-                                                       : 1078);
+    SetPrinterError(FontLoadError(result));
     return false;
 }
 

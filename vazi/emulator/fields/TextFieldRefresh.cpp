@@ -1,5 +1,6 @@
 // Redrawing the text fields whose variables changed. The printer runs this between prints;
 // a preview draws each format once, so nothing in it calls these yet.
+#include "vazi/emulator/fields/BarcodeField.h"
 #include "vazi/emulator/fields/TextDrawing.h"
 #include "vazi/emulator/fields/TextFields.h"
 #include "vazi/emulator/interp/ObjectList.h"
@@ -58,6 +59,7 @@ void FieldsRefresh() {
     RedrawChangedObjects();
     VariablesTick(1);
     TextSegmentsRefresh(false);
+    BarcodeRedraw(0);
     TextFieldDraw(0);
 }
 
