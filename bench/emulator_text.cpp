@@ -1,0 +1,141 @@
+// A format of 120 text fields of 40 characters each at 12 and at 48 points, against a plain
+// read of the same format file, both timed in the same run; the counter "ratio" is drawing
+// time over read time.
+//   TextFieldsDrawn: the format stored in the emulated printer and drawn with a bitmap soft
+//     font of that size (the command road).
+//   TextFieldsPreviewed: the whole preview of the format file, whose texts the preview draws
+//     with its own outline font.
+#include "tests/vazi/emulator/SoftFont.h"
+#include "vazi/emulator/interp/PrinterError.h"
+#include "vazi/emulator/interp/RenderDriver.h"
+#include "vazi/emulator/preview/Canvas.h"
+#include "vazi/emulator/preview/HostLink.h"
+#include "vazi/emulator/preview/PreviewLifecycle.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace emu = vazi::emu;
+
+constexpr const char* kAlphabet = "ABCDEFGHIJ0123456789:. ";
+
+std::string folder() {
+    static std::string path;
+    if (!path.empty()) return path;
+    std::string pattern = (std::filesystem::temp_directory_path() / "brevik-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    path = pattern;
+    return path;
+}
+
+std::string line(const std::string& body) {
+    return "\x1b"
+           "0" +
+           body + "\r\n";
+}
+
+std::string number(int value, int width) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", width, value);
+    return text;
+}
+
+// 120 fields in the four turns, each 40 characters.
+std::string formatText(int points) {
+    std::string text = line("FBENCH");
+    const std::string alphabet = kAlphabet;
+    for (int i = 0; i < 120; ++i) {
+        std::string content;
+        for (int k = 0; k < 40; ++k)
+            content +=
+                alphabet[static_cast<std::size_t>((i * 7 + k * 3) % static_cast<int>(alphabet.size()))];
+        text += line("TBENCH     " + number((i * 37) % 1200, 4) + number(40 + (i * 53) % 1900, 4) +
+                     number(points, 2) + std::to_string(i % 4) + "00" + content);
+    }
+    return text + line("K");
+}
+
+// The soft font of that size: boxes of 2/5 by 3/5 of the em at 300 dots an inch.
+std::string fontDownload(int points) {
+    const int em = points * 300 / 72;
+    return softfont::download("BENCH", points, softfont::boxes(em * 2 / 5, em * 3 / 5, em / 2, kAlphabet));
+}
+
+std::string writeFormat(int points) {
+    const std::string path = folder() + "/TVL" + std::to_string(points) + ".TMP";
+    std::ofstream(path, std::ios::binary) << formatText(points);
+    return path;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void send(const std::string& bytes) {
+    std::size_t position = 0;
+    emu::EmulatedPrinterFeed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), position,
+                             true);
+}
+
+template <typename Draw> void timeAgainstRead(benchmark::State& state, const std::string& format, Draw draw) {
+    using clock = std::chrono::steady_clock;
+    clock::duration read{}, drawn{};
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        benchmark::DoNotOptimize(readBytes(format));
+        const auto t1 = clock::now();
+        if (!draw()) {
+            state.SkipWithError("the format was not drawn");
+            break;
+        }
+        const auto t2 = clock::now();
+        read += t1 - t0;
+        drawn += t2 - t1;
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["read_us"] = std::chrono::duration<double, std::micro>(read).count() / n;
+    state.counters["draw_us"] = std::chrono::duration<double, std::micro>(drawn).count() / n;
+    if (read.count() > 0)
+        state.counters["ratio"] = static_cast<double>(drawn.count()) / static_cast<double>(read.count());
+}
+
+void TextFieldsDrawn(benchmark::State& state) {
+    const int points = static_cast<int>(state.range(0));
+    const std::string format = writeFormat(points);
+    emu::PrinterEmuStart();
+    send(fontDownload(points));
+    send(formatText(points));
+    timeAgainstRead(state, format, [] {
+        emu::TheCanvas.Clear();
+        emu::PrinterErrorNumber = 0;
+        return emu::RenderFormatFile(emu::PadName("BENCH"), 0, 0) == 0 && emu::PrinterErrorNumber == 0;
+    });
+    emu::PrinterEmuStop();
+}
+BENCHMARK(TextFieldsDrawn)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
+
+void TextFieldsPreviewed(benchmark::State& state) {
+    const std::string format = writeFormat(static_cast<int>(state.range(0)));
+    const std::string bitmap = folder() + "/TVL.TMP.Bmp";
+    std::array<std::int16_t, 6> o{};
+    const emu::PreviewOutputs out{&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]};
+    timeAgainstRead(state, format, [&] {
+        return emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 1, out) == 1000;
+    });
+}
+BENCHMARK(TextFieldsPreviewed)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
