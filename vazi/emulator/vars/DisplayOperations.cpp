@@ -312,6 +312,10 @@ bool CounterSavePending() {
     return counterSavePending;
 }
 
+void CounterSavePendingSet(bool pending) {
+    counterSavePending = pending;
+}
+
 std::string SelectedFormatName() {
     const std::string& name = detail::state.currentFormatName;
     if (name.find_first_not_of(' ') == std::string::npos) return {};

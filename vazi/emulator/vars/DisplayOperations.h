@@ -37,6 +37,8 @@ int AutoPrintCheck(const std::string& text);
 int OnlineStateSet(int state);
 bool OnlineState();
 bool CounterSavePending();
+// Raised when a format is selected; cleared once the counts were saved.
+void CounterSavePendingSet(bool pending);
 // Empty when no name or only blanks is selected.
 std::string SelectedFormatName();
 void SelectFormatName(const std::string& name);

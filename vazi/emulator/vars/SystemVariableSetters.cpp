@@ -4,6 +4,7 @@
 #include "vazi/emulator/interp/PrinterError.h"
 #include "vazi/emulator/vars/EmulatorClock.h"
 #include "vazi/emulator/vars/MessageTables.h"
+#include "vazi/emulator/vars/RecordFiles.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
 #include <charconv>
@@ -209,62 +210,6 @@ int takeText(SystemVariableEntry& e, std::string_view text) {
     return 1;
 }
 
-// Reads a whole file of device 0; false when it does not exist.
-bool readFile(const char* name, std::string& bytes) {
-    int err = 0;
-    const int h = fs::FsOpen(name, 0, kSystemFileType, err);
-    if (h < 0) return false;
-    const std::int32_t size = fs::FsSize(h, err);
-    bytes.assign(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) fs::FsRead(h, reinterpret_cast<std::uint8_t*>(bytes.data()), size, err);
-    fs::FsClose(h, err);
-    return true;
-}
-
-// The variable's line replaced (or added at the end) through "TMP1".
-void storeLine(const char* file, std::string_view name, std::string_view text) {
-    std::string old;
-    readFile(file, old);
-    std::string line = std::string(name) + " " + std::string(upToLf(text)) + "\n";
-    std::string out;
-    bool replaced = false;
-    std::size_t pos = 0;
-    while (pos < old.size()) {
-        auto end = old.find('\n', pos);
-        end = end == std::string::npos ? old.size() : end + 1;
-        const std::string_view rec(old.data() + pos, end - pos);
-        if (!replaced && rec.size() > name.size() && rec.substr(0, name.size()) == name &&
-            rec[name.size()] == ' ') {
-            out += line;
-            replaced = true;
-        } else {
-            out += rec;
-        }
-        pos = end;
-    }
-    if (!replaced) out += line;
-    int err = 0;
-    const int h = fs::FsOpen("TMP1", 1, kSystemFileType, err);
-    if (h < 0) {
-        err = 0;
-        fs::FsDelete("TMP1", kSystemFileType, err);
-        SetPrinterError(4099);
-        return;
-    }
-    fs::FsWrite(h, reinterpret_cast<const std::uint8_t*>(out.data()), static_cast<std::int64_t>(out.size()),
-                err);
-    int closeErr = 0;
-    fs::FsClose(h, closeErr);
-    if (err || closeErr) {
-        err = 0;
-        fs::FsDelete("TMP1", kSystemFileType, err);
-        return;
-    }
-    fs::FsDelete(file, kSystemFileType, err);
-    err = 0;
-    fs::FsRename("TMP1", file, kSystemFileType, err);
-}
-
 bool sysChanged = false;
 bool mechChanged = false;
 
@@ -308,8 +253,11 @@ void SystemVariableSet(std::string_view name, std::string_view text, int store) 
     }
     if (result == 0 || store == 0) return;
     if (result == 1) *changed = true;
-    std::string stored = SystemVariableToText(*e);
-    storeLine(file, e->name, e->type == SysVarType::Text ? std::string_view(e->text) : stored);
+    const std::string stored = SystemVariableToText(*e);
+    // A list keeps its own LF as the line's end.
+    const std::string line =
+        std::string(upToLf(e->type == SysVarType::Text ? std::string_view(e->text) : stored)) + "\n";
+    RecordFileUpdate(file, "TMP1", kSystemFileType, e->name, {}, e->name, line);
 }
 
 void SystemVariableSetInt(std::string_view name, std::int64_t value) {

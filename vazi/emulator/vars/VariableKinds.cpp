@@ -207,7 +207,7 @@ void counterText(VarRecord& r) {
     const std::int32_t n = r.repeat ? r.counter->count / r.repeat : r.counter->count;
     const auto value =
         static_cast<std::int32_t>(static_cast<std::int64_t>(r.start) + static_cast<std::int64_t>(n) * r.step);
-    std::string digits = NumberToTextSigned(value, 10);
+    std::string digits = NumberToTextSigned2(value, 10);
     if (digits.size() > static_cast<std::size_t>(r.width)) {
         SetPrinterError(r.scope == 2 ? 1073 : 1074);
         return;
@@ -385,6 +385,11 @@ std::string NumberToTextUnsigned(std::uint32_t value, int base) {
 std::string NumberToTextSigned(std::int32_t value, int base) {
     if (value >= 0) return NumberToTextUnsigned(static_cast<std::uint32_t>(value), base);
     return "-" + NumberToTextUnsigned(0u - static_cast<std::uint32_t>(value), base);
+}
+
+// The counters' own conversion; the texts come back by value, so it needs no buffer of its own.
+std::string NumberToTextSigned2(std::int32_t value, int base) {
+    return NumberToTextSigned(value, base);
 }
 
 } // namespace vazi::emu

@@ -1,6 +1,7 @@
 #include "vazi/emulator/vars/Variables.h"
 
 #include "vazi/emulator/fs/FlashFs.h"
+#include "vazi/emulator/interp/MachineStubs.h"
 #include "vazi/emulator/interp/ObjectList.h"
 #include "vazi/emulator/interp/PrinterError.h"
 #include "vazi/emulator/vars/EmulatorClock.h"
@@ -130,6 +131,30 @@ ShiftTimeTable* ShiftTableSlot(int mode) {
     return nullptr;
 }
 
+int VariableEnumerate(int scopeMask, int start, VarRecord*& record) {
+    record = nullptr;
+    for (std::size_t i = start < 0 ? 0 : static_cast<std::size_t>(start); i < records.size(); ++i)
+        if (records[i].scope != 0 && (records[i].scope & scopeMask) != 0) {
+            record = &records[i];
+            return static_cast<int>(i + 1);
+        }
+    return -1;
+}
+
+VarRecord* GlobalVariableLookup(std::string_view name) {
+    for (VarRecord& r : records)
+        if (r.scope == 2 && r.name == name && !r.text.empty()) return &r;
+    return nullptr;
+}
+
+std::span<VarRecord> VariableRecords() {
+    return records;
+}
+
+void VariableRelease(VarRecord& record) {
+    freeRecord(record, true);
+}
+
 VarRecord* VariableFind(std::string_view name, int scope) {
     for (int s : {1, 2}) {
         if (scope != 0 && scope != s) continue;
@@ -144,10 +169,11 @@ void VariablesReset() {
     VarNameTable(3, 0, {}, found);
     VarTable(3, 0);
     SystemVariablesReset(1);
+    VariableFilesReset();
     CurrentArea = AreaPair{};
 }
 
-int VariableDefine(std::string_view definition, VarRecord& record, bool /*noStore*/) {
+int VariableDefine(std::string_view definition, VarRecord& record, bool noStore) {
     // A definition ends at its LF, or after 280 bytes when it has none.
     definition = definition.substr(0, kVariableLineLimit);
     const auto lf = definition.find('\n');
@@ -155,6 +181,7 @@ int VariableDefine(std::string_view definition, VarRecord& record, bool /*noStor
     if (!definition.empty() && definition.back() == '\r') definition.remove_suffix(1);
 
     VarRecord* target = &record;
+    bool replaced = false;
     if (record.scope == 2) {
         for (VarRecord& r : records)
             if (&r != &record && r.scope == 2 && r.name == record.name && !r.text.empty()) {
@@ -163,9 +190,9 @@ int VariableDefine(std::string_view definition, VarRecord& record, bool /*noStor
                 r.kind = record.kind;
                 r.handler = nullptr;
                 r.counter = nullptr;
-                r.flags |= 1;
                 freeRecord(record, true);
                 target = &r;
+                replaced = true;
                 break;
             }
     }
@@ -228,6 +255,10 @@ int VariableDefine(std::string_view definition, VarRecord& record, bool /*noStor
         return 0;
     }
     if (r.handler) r.handler(r, 0, r.definition);
+    if (r.scope == 2) {
+        if (!noStore) GlobalVariablesUpdate(r.name, r.kind, r.definition);
+        if (replaced) r.flags |= 1;
+    }
     return r.scope;
 }
 
@@ -273,11 +304,6 @@ int VariableExpand(VarRecord* record, const char*& text, std::size_t& length) {
     return 1;
 }
 
-// Command-road entries: the host's variable commands are taken and change nothing yet.
-void VariableCommandGlobal(const std::string&) {}
-void VariableCommandFormat(const std::string&, bool) {}
-void VariablesMarkFormatAfresh() {}
-
 int FileVariableChanged(const std::string& name) {
     for (VarRecord& r : records)
         if (r.scope != 0 && r.inUse && r.kind == 'A' && !r.text.empty() &&
@@ -288,22 +314,36 @@ int FileVariableChanged(const std::string& name) {
     return 0;
 }
 
-void VariableRecord(const std::string& fields) {
-    // Name up to the first blank, blanks, the kind, then the definition.
-    std::string_view f = fields;
+bool ReadVariableHead(std::string_view f, std::string& name, char& kind, std::string_view& rest) {
     const auto blank = f.find(' ');
-    if (blank == std::string_view::npos || blank == 0) return;
-    const std::string_view name = f.substr(0, std::min<std::size_t>(blank, 10));
+    if (blank == std::string_view::npos || blank == 0) return false;
+    name = std::string(f.substr(0, std::min<std::size_t>(blank, 10)));
     f.remove_prefix(blank);
     while (!f.empty() && f.front() == ' ')
         f.remove_prefix(1);
-    if (f.empty()) return;
+    if (f.empty()) return false;
+    kind = f.front();
+    rest = f.substr(1);
+    return true;
+}
+
+void VariableRecord(const std::string& fields) {
+    std::string name;
+    char kind = 0;
+    std::string_view rest;
+    if (!ReadVariableHead(fields, name, kind, rest)) return;
     VarRecord* r = VarTable(0, 1);
     if (!r) return;
-    r->name = std::string(name);
-    r->kind = f.front();
-    f.remove_prefix(1);
-    VariableDefine(f, *r, true);
+    r->name = name;
+    r->kind = kind;
+    VariableDefine(rest, *r, true);
+}
+
+void CounterTableList() {
+    for (const CounterEntry& e : counters) {
+        const char scope = e.scope == 2 ? 'G' : e.scope == 1 ? 'L' : e.scope == 0 ? 'N' : 'Z';
+        DebugText(std::string(1, scope) + "," + e.name);
+    }
 }
 
 void FormatVariablesClear() {

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -74,6 +76,15 @@ CounterEntry* VarNameTable(int mode, int scope, std::string_view name, bool& fou
 // Mode 3 frees every table; otherwise a free table, or none.
 ShiftTimeTable* ShiftTableSlot(int mode);
 VarRecord* VariableFind(std::string_view name, int scope);
+// The next record from start (-1: the first) whose scope has a bit in scopeMask; answers the
+// index after it, or -1 when there is none.
+int VariableEnumerate(int scopeMask, int start, VarRecord*& record);
+// The global variable of that name with a text, or none.
+VarRecord* GlobalVariableLookup(std::string_view name);
+// Every record of the table, for the emulator's own walks.
+std::span<VarRecord> VariableRecords();
+// The record freed: its handler lets go of what it holds, the name is emptied.
+void VariableRelease(VarRecord& record);
 // Empties the counter and variable tables and puts the system variables back.
 void VariablesReset();
 
@@ -90,6 +101,34 @@ int VariableExpand(VarRecord* record, const char*& text, std::size_t& length);
 std::string ListItem(std::string_view list, int index);
 std::string NumberToTextUnsigned(std::uint32_t value, int base);
 std::string NumberToTextSigned(std::int32_t value, int base);
+std::string NumberToTextSigned2(std::int32_t value, int base);
+
+// Name up to the first blank (at most 10 characters), blanks, the kind character; rest is what
+// follows the kind. False when the fields hold no name or no kind.
+bool ReadVariableHead(std::string_view fields, std::string& name, char& kind, std::string_view& rest);
+
+// The line of a global variable in "GVARS" written, replaced, or (no definition) removed.
+void GlobalVariablesUpdate(std::string_view name, char kind, std::optional<std::string_view> definition);
+// Every global variable listed in "GVARS" defined again.
+void GlobalVariablesLoad();
+// The host's new text (fixed text) or value (counter) for the format variable that has the
+// temporary record's name and kind; mode 0 also writes a fixed text into the selected format's
+// file, mode 1 changes memory only. The temporary record is freed.
+void FormatVariablesStore(std::string_view text, VarRecord& temporary, int mode);
+// The variable's line of a stored format replaced by the name and rest (kind, text, LF); false
+// when the format or its line is missing or the rewrite failed.
+bool FormatFileVariableUpdate(const std::string& formatName, std::string_view name, std::string_view rest);
+// The counts of the local counters written into the format named for the counter save.
+void CounterStateSave();
+void SetCounterSaveFormatName(const std::string& name);
+// Fixed texts changed by the host and not yet in the format file are written there.
+void FixedTextFlush();
+void FixedVariablesAcknowledge();
+void VariableClearChanged(VarRecord& record);
+// One debug line per counter-table entry.
+void CounterTableList();
+// The counter save's format name forgotten.
+void VariableFilesReset();
 
 // The command road's entries: a global variable definition (G E), the format variables (I)
 // and their update (U E); the fields are the command's bytes after its letters.
