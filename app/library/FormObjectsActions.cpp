@@ -46,7 +46,6 @@ bool FormObjects::BuildMenu() {
         MenuRightClick->setObjectName("MenuRightClick");
         MenuRightClick->setAccessibleName(AllTexts::GetQText(2551));
     }
-    MenuRightClick->clear();
     ErrorMng::FailureScope scope;
     try {
         MenuEntries = LibraryMenus::BuildMenu(LibraryMenus::ChooseMenu(Tree), *LocalSettings);
@@ -54,15 +53,8 @@ bool FormObjects::BuildMenu() {
         ErrorMng::TrapException(e);
         MenuEntries.clear();
     }
-    for (int id : MenuEntries) {
-        if (id == LibraryMenus::kSeparator) {
-            MenuRightClick->addSeparator();
-            continue;
-        }
-        QAction* action = MenuRightClick->addAction(AllTexts::GetQText(id));
-        action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] { MenuRightClickSymbol_Click(id); });
-    }
+    LibraryMenus::FillMenu(*MenuRightClick, MenuEntries, true,
+                           [this](int id) { MenuRightClickSymbol_Click(id); });
     return !MenuEntries.empty();
 }
 

@@ -1,23 +1,10 @@
 #include "app/library/LibraryMenus.h"
 
 #include "app/objects/SavedObject.h"
-#include "app/settings/AllObjects.h"
 
 namespace LibraryMenus {
 
 namespace {
-
-struct Entry {
-    int text;
-    const char* right;
-};
-
-struct MenuPlan {
-    const char* kindRight;
-    std::vector<Entry> entries; // before the properties entry
-    Entry properties;
-    bool single = false; // the properties entry alone, without a separator
-};
 
 const MenuPlan* PlanOf(Menu menu) {
     static const MenuPlan firmwareFile{
@@ -104,10 +91,6 @@ const MenuPlan* PlanOf(Menu menu) {
     return nullptr;
 }
 
-bool Allowed(const char* right, const CSettings& settings) {
-    return AllObjects::IsAllowedForCurrentLevel(right, settings);
-}
-
 bool IsStoreRoot(const TreeNode& node) {
     return !node.Parent() && SavedObject::IsPrinterMemoriesRoot(node.Caption());
 }
@@ -141,15 +124,8 @@ Menu ChooseMenu(const TreeModel& tree) {
 }
 
 std::vector<int> BuildMenu(Menu menu, const CSettings& settings) {
-    std::vector<int> out;
     const MenuPlan* plan = PlanOf(menu);
-    if (!plan || !Allowed(plan->kindRight, settings)) return out;
-    for (const Entry& entry : plan->entries)
-        if (Allowed(entry.right, settings)) out.push_back(entry.text);
-    if (!Allowed(plan->properties.right, settings)) return out;
-    if (!out.empty() && !plan->single) out.push_back(kSeparator);
-    out.push_back(plan->properties.text);
-    return out;
+    return plan ? BuildFromPlan(*plan, settings) : std::vector<int>();
 }
 
 int DefaultEntry(const TreeModel& tree, const CSettings& settings) {
@@ -185,11 +161,7 @@ int DefaultEntry(const TreeModel& tree, const CSettings& settings) {
         candidates = {2368};
     }
     // Only an entry that the node's own menu would offer.
-    const std::vector<int> offered = BuildMenu(menu, settings);
-    for (int candidate : candidates)
-        for (int entry : offered)
-            if (entry == candidate) return candidate;
-    return 0;
+    return FirstOffered(candidates, BuildMenu(menu, settings));
 }
 
 } // namespace LibraryMenus

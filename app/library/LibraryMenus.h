@@ -4,6 +4,8 @@
 // whose texts happen to read alike never run each other's action.
 #pragma once
 
+#include "app/library/LibraryMenuPlan.h"
+
 #include <string>
 #include <vector>
 
@@ -12,10 +14,6 @@ class TreeModel;
 class TreeNode;
 
 namespace LibraryMenus {
-
-// The separator's caption and id.
-inline constexpr const char* kSeparatorCaption = "__________";
-inline constexpr int kSeparator = 0;
 
 enum class Menu {
     None,

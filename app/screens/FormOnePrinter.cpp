@@ -47,6 +47,10 @@ FormOnePrinter::FormOnePrinter(CSettings& settings, frmMain* main, QWidget* pare
     TreeView = new TreeModelView(TreePrinterData, this);
     TreeView->setObjectName("TreePrinterData");
     TreeView->setGeometry(0, 0, Displays::FromTwips(kTreeWidth), Displays::FromTwips(kTreeHeight));
+    // Library nodes are dropped here; the right button and a double-click run the node's entries.
+    TreeView->setAcceptDrops(true);
+    TreeView->viewport()->setAcceptDrops(true);
+    TreeView->viewport()->installEventFilter(this);
     setGeometry(Displays::FromTwips(kDesignLeft), Displays::FromTwips(kDesignTop),
                 Displays::FromTwips(kDesignWidth), Displays::FromTwips(kDesignHeight));
 }
