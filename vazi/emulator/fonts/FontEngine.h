@@ -37,4 +37,28 @@ int FontGetGlyph(int code, GlyphBitmap& glyph);
 // Maps a character code through the code page that SYSCHARSET selects.
 std::uint32_t CodePageToUnicode(std::uint32_t code);
 
+// What the current font is, for tests and diagnostics. kind: 0 none, 1 outline, 2 bitmap.
+struct FontInfo {
+    int kind = 0;
+    int unitsPerEm = 0;
+    int numGlyphs = 0;
+    int divisorX = 1;
+    int divisorY = 1;
+    int cacheUsed = 0;             // cache entries in use
+    std::int32_t fontArenaTop = 0; // bytes of the font arena in use
+};
+FontInfo FontCurrentInfo();
+// Outline fonts: the glyph a character code selects (-1 without a current outline font).
+int FontGlyphIndex(int code);
+// Outline fonts: a glyph's advance and bounding box in font units; 0, or -4 when it cannot be read.
+struct GlyphUnits {
+    int advance = 0;
+    bool empty = false; // no outline data
+    int xMin = 0;
+    int yMin = 0;
+    int xMax = 0;
+    int yMax = 0;
+};
+int FontGlyphUnits(int glyphIndex, GlyphUnits& units);
+
 } // namespace vazi::emu

@@ -37,6 +37,7 @@ void resetEmulatorState() {
     TextFieldPoolsReset();
     PreviewFontSlotsReset();
     FontReleaseGlyphs();
+    FontCacheReset(false);
     FontCacheResetCountClear();
     TheCanvas.Clear();
     DrawnAreaBounds = DrawnAreaBoundsValues{};
