@@ -7,6 +7,7 @@
 #include "vazi/emulator/fields/Gs1Ai.h"
 #include "vazi/emulator/interp/FieldReaders.h"
 #include "vazi/emulator/interp/PrinterError.h"
+#include "vazi/emulator/vars/SystemVariableAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,36 @@ TEST(BarcodeText, SizesByModule) {
     for (const auto& [module, main, secondary] : cases) {
         EXPECT_EQ(emu::HrTextSizes(module).main, main) << module;
         EXPECT_EQ(emu::HrTextSizes(module).secondary, secondary) << module;
+    }
+}
+
+using BarcodeTextSizes = emutest::RunningPrinter;
+
+// The sizes by module are published in SYSRBARMT and SYSRBARST; SYSBARMT and SYSBARST replace
+// them whatever the module; a doubled print halves the sizes across the doubled direction.
+TEST_F(BarcodeTextSizes, SystemVariablesReplaceAndDoublingHalves) {
+    struct Case {
+        int module, rotation;
+        bool doubled;
+        int barMt, barSt;
+        float mainX, mainY, secondX, secondY;
+        int published, publishedSecond;
+    };
+    const std::vector<Case> cases{
+        {3, 0, false, 0, 0, 9, 9, 7, 7, 9, 7},        {3, 0, false, 20, 0, 20, 20, 7, 7, 9, 7},
+        {7, 2, false, 20, 0, 20, 20, 16, 16, 22, 16}, {1, 0, false, 0, 12, 3, 3, 12, 12, 3, 2},
+        {3, 0, true, 0, 0, 9, 4, 7, 4, 9, 7},         {5, 1, true, 0, 0, 7, 15, 5, 11, 15, 11},
+        {5, 3, true, 20, 6, 10, 20, 4, 6, 15, 11},    {2, 2, true, 0, 0, 7, 4, 7, 4, 7, 7},
+    };
+    for (const Case& c : cases) {
+        emu::SystemVariableSetNumber("SYSBARMT", c.barMt);
+        emu::SystemVariableSetNumber("SYSBARST", c.barSt);
+        const emu::HrFontSizes s = emu::HrTextFontSizes(c.module, c.rotation, c.doubled);
+        EXPECT_EQ(std::tie(s.mainX, s.mainY, s.secondX, s.secondY),
+                  std::tie(c.mainX, c.mainY, c.secondX, c.secondY))
+            << "module " << c.module << " rotation " << c.rotation << " doubled " << c.doubled;
+        EXPECT_EQ(emu::SystemVariableGet("SYSRBARMT"), c.published);
+        EXPECT_EQ(emu::SystemVariableGet("SYSRBARST"), c.publishedSecond);
     }
 }
 

@@ -131,7 +131,7 @@ void BarcodeLinearDraw(std::string_view text, BarcodeFieldRecord& record) {
     kit.secondCheckDigit = 0;
     const bool humanReadable = record.humanReadable == 1;
     const bool guardsPlanned = humanReadable && BarcodeHasGuards(record.type);
-    GuardCounts guards = BarcodeGuards(record.type);
+    const GuardCounts guards = BarcodeGuards(record.type);
 
     const BarcodeTurn turn = BarcodeFieldTurn(record);
     const int r = turn.rotation;
@@ -202,30 +202,16 @@ void BarcodeLinearDraw(std::string_view text, BarcodeFieldRecord& record) {
             break;
         }
         barsDraw(band, patternRow, columns, r, p, gx, gy, X, Y);
-    } else {
-        guards.left = 0;
     }
 
     std::int32_t boxBottom = record.height;
     std::int32_t boxLeft = 0;
     std::int32_t boxWidth = W;
     if (humanReadable) {
-        const HrSizes natural = HrTextSizes(record.module);
-        SystemVariableSetNumber("SYSRBARMT", natural.main);
-        SystemVariableSetNumber("SYSRBARST", natural.secondary);
-        const int mainSize =
-            SystemVariableGet("SYSBARMT") != 0 ? SystemVariableGet("SYSBARMT") : natural.main;
-        const int secondSize =
-            SystemVariableGet("SYSBARST") != 0 ? SystemVariableGet("SYSBARST") : natural.secondary;
-        auto halved = [](int size) { return size <= 7 ? 4 : size / 2; };
-        const bool sideways = record.rotation % 2 == 1;
-        const float mainX = static_cast<float>(doubled && sideways ? halved(mainSize) : mainSize);
-        const float mainY = static_cast<float>(doubled && !sideways ? halved(mainSize) : mainSize);
-        const float secondX = static_cast<float>(doubled && sideways ? halved(secondSize) : secondSize);
-        const float secondY = static_cast<float>(doubled && !sideways ? halved(secondSize) : secondSize);
+        const HrFontSizes sizes = HrTextFontSizes(record.module, record.rotation, doubled);
         const double resolution = SystemVariableReal("PRESOL");
         FontSetResolution(static_cast<float>(resolution));
-        if (!HrFontLoad(mainX, mainY)) return;
+        if (!HrFontLoad(sizes.mainX, sizes.mainY)) return;
 
         HrGeometry g;
         g.type = record.type;
@@ -238,7 +224,7 @@ void BarcodeLinearDraw(std::string_view text, BarcodeFieldRecord& record) {
         g.width = W;
         g.guardsDrawn = guardsDrawn;
         g.mainLength = textLength(pieces.main);
-        g.mainSize = mainSize;
+        g.mainSize = sizes.main;
         g.doubled = doubled;
         g.resolution = resolution;
         HrPoints points = HrTextPlace(g);
@@ -250,7 +236,8 @@ void BarcodeLinearDraw(std::string_view text, BarcodeFieldRecord& record) {
         if (!HrPieceDraw(pieces.main, points[0], pitch, record.rotation)) return;
         if (points[2].present && !HrPieceDraw(pieces.second, points[2], pitch, record.rotation)) return;
         if (!pieces.third.empty() || !pieces.fourth.empty()) {
-            if ((record.type == 3 || record.type == 15 || record.type == 16) && !HrFontLoad(secondX, secondY))
+            if ((record.type == 3 || record.type == 15 || record.type == 16) &&
+                !HrFontLoad(sizes.secondX, sizes.secondY))
                 return;
             if (!HrPieceDraw(pieces.third, points[5], pitch, record.rotation)) return;
             if (!HrPieceDraw(pieces.fourth, points[4], -pitch, record.rotation)) return;

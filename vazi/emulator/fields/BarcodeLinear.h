@@ -96,6 +96,16 @@ struct HrSizes {
 };
 HrSizes HrTextSizes(int module);
 
+// The font sizes the line is drawn at: the sizes by module, published in SYSRBARMT and
+// SYSRBARST, replaced by SYSBARMT and SYSBARST when set, and with SYSCODOUBLE the sizes across
+// the doubled direction halved (4 at least for sizes up to 7).
+struct HrFontSizes {
+    int main = 0; // before halving, the size the centred line is spaced by
+    float mainX = 0, mainY = 0;
+    float secondX = 0, secondY = 0;
+};
+HrFontSizes HrTextFontSizes(int module, int rotation, bool doubled);
+
 // Makes the barcode text font "_TRVBARL" current at these sizes, from the RAM disk or else the
 // read-only device; false with the printer error set when it fails.
 bool HrFontLoad(float sizeX, float sizeY);

@@ -9,6 +9,7 @@
 #include "vazi/emulator/interp/FieldReaders.h"
 #include "vazi/emulator/interp/PrinterError.h"
 #include "vazi/emulator/raster/RasterOps.h"
+#include "vazi/emulator/vars/SystemVariableAccess.h"
 
 #include <algorithm>
 #include <array>
@@ -151,6 +152,25 @@ HrPieces HrTextPieces(int type, std::string_view text, bool check, char kitCheck
 HrSizes HrTextSizes(int module) {
     if (module == 2) return HrSizes{7, 7};
     return HrSizes{truncated(module * 12.6 / 4), truncated(module * 9.5 / 4)};
+}
+
+HrFontSizes HrTextFontSizes(int module, int rotation, bool doubled) {
+    const HrSizes natural = HrTextSizes(module);
+    SystemVariableSetNumber("SYSRBARMT", natural.main);
+    SystemVariableSetNumber("SYSRBARST", natural.secondary);
+    const std::int32_t givenMain = SystemVariableGet("SYSBARMT");
+    const std::int32_t givenSecond = SystemVariableGet("SYSBARST");
+    const int main = givenMain != 0 ? givenMain : natural.main;
+    const int second = givenSecond != 0 ? givenSecond : natural.secondary;
+    const auto halved = [](int size) { return static_cast<float>(size <= 7 ? 4 : size / 2); };
+    const bool sideways = rotation % 2 == 1;
+    HrFontSizes s;
+    s.main = main;
+    s.mainX = doubled && sideways ? halved(main) : static_cast<float>(main);
+    s.mainY = doubled && !sideways ? halved(main) : static_cast<float>(main);
+    s.secondX = doubled && sideways ? halved(second) : static_cast<float>(second);
+    s.secondY = doubled && !sideways ? halved(second) : static_cast<float>(second);
+    return s;
 }
 
 HrPoints HrTextPlace(const HrGeometry& g) {
