@@ -248,3 +248,69 @@ TEST_F(SystemVariables, TriggerTableFromSysComTrig) {
 }
 
 } // namespace
+
+namespace {
+
+// The machine kind selects the value set of every limit and default: bit 8 the third, else
+// bit 1 the second, else the first (the emulated printer's kind 2).
+TEST_F(SystemVariables, MachineKindSelectsTheValueSet) {
+    const struct {
+        const char* name;
+        const char* first;
+        const char* second;
+        const char* third;
+    } defaults[] = {
+        {"SYSENDEXT", "4", "0", "0"},
+        {"SYSRIBGAP", "0.00", "0.70", "0.00"},
+        {"SYSROLLER", "31.83", "31.83", "30.00"},
+        {"SYSREEL", "500", "500", "300"},
+        {"PREVDEL", "2", "10", "10"},
+        {"PSTARTDEL", "5", "2", "2"},
+        {"PMAXCONT", "700", "900", "700"},
+        {"PCOACRIBB", "4294951760", "4294961760", "4294951760"},
+        {"PACCRIBBON", "5000", "20000", "5000"},
+        {"PFSTHORIZ", "60", "60", "100"},
+        {"PMAXHORIZ", "400", "500", "150"},
+        {"SYSWARN", "15", "15", "15"},
+    };
+    const struct {
+        std::uint8_t kind;
+        int set;
+    } kinds[] = {{2, 0}, {0, 0}, {1, 1}, {3, 1}, {8, 2}, {9, 2}, {10, 2}};
+    for (const auto& k : kinds) {
+        emu::SetMachineKind(k.kind);
+        EXPECT_EQ(emu::ValueSetIndex(), k.set) << int{k.kind};
+        emu::SystemVariablesReset(1);
+        for (const auto& d : defaults)
+            EXPECT_EQ(text(d.name), k.set == 0   ? d.first
+                                    : k.set == 1 ? d.second
+                                                 : d.third)
+                << d.name << " kind " << int{k.kind};
+    }
+    // Limits follow the set too: SYSUPERR reaches 3 and SYSUPMOD 5 in the second and third.
+    const struct {
+        std::uint8_t kind;
+        const char* name;
+        const char* value;
+        std::int32_t error;
+    } limits[] = {
+        {2, "SYSUPERR", "3", 1084}, {1, "SYSUPERR", "3", 0},    {8, "SYSUPERR", "3", 0},
+        {2, "SYSUPMOD", "7", 0},    {1, "SYSUPMOD", "6", 1084}, {8, "SYSUPMOD", "5", 0},
+    };
+    for (const auto& l : limits) {
+        emu::SetMachineKind(l.kind);
+        emu::PrinterErrorNumber = 0;
+        emu::SystemVariableSet(l.name, l.value, 0);
+        EXPECT_EQ(emu::PrinterErrorNumber, l.error) << l.name << " " << l.value << " kind " << int{l.kind};
+    }
+    emu::SetMachineKind(8);
+    const emu::SystemVariableEntry* reel = emu::SystemVariableFindByName(emu::SysVarList::Sys, "SYSREEL");
+    EXPECT_EQ(emu::SystemVariableDefaultInt(*reel), 300);
+    EXPECT_EQ(emu::SystemVariableMaximum(&reel->intValue), 1000);
+    // A new preview puts the emulated printer's own kind back.
+    emu::PrinterEmuStart();
+    EXPECT_EQ(emu::MachineKind(), 2);
+    EXPECT_EQ(text("SYSREEL"), "500");
+}
+
+} // namespace

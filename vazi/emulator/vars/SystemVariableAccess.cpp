@@ -140,13 +140,13 @@ SystemVariableEntry* findStorage(const void* storage) {
 std::int32_t SystemVariableMinimum(const void* storage) {
     const SystemVariableEntry* e = findStorage(storage);
     if (!e || e->type == SysVarType::Text) return -1;
-    return static_cast<std::int32_t>(e->minimum);
+    return SystemVariableMinInt(*e);
 }
 
 std::int32_t SystemVariableMaximum(const void* storage) {
     const SystemVariableEntry* e = findStorage(storage);
     if (!e || e->type == SysVarType::Text) return -1;
-    return static_cast<std::int32_t>(e->maximum);
+    return SystemVariableMaxInt(*e);
 }
 
 void SystemVariableDefaults(SystemVariableEntry& entry, bool wholeList, bool includeReadOnly) {
@@ -160,10 +160,10 @@ void SystemVariableDefaults(SystemVariableEntry& entry, bool wholeList, bool inc
                 if (!e.settable && !includeReadOnly) continue;
                 switch (e.type) {
                 case SysVarType::Integer:
-                    e.intValue = static_cast<std::int32_t>(e.byDefault);
+                    e.intValue = SystemVariableDefaultInt(e);
                     break;
                 case SysVarType::Real:
-                    e.realValue = static_cast<float>(e.byDefault);
+                    e.realValue = static_cast<float>(SystemVariableDefaultFloat(e));
                     break;
                 case SysVarType::Text:
                     if (!defaultText(e.textKind(), e.text)) SetPrinterError(4095);

@@ -58,8 +58,8 @@ int takeInteger(SystemVariableEntry& e, std::string_view text) {
     const auto value = std::isfinite(number) && std::fabs(number) < 9.2e18 ? static_cast<std::int64_t>(number)
                                                                            : std::int64_t{-1};
     const auto u = static_cast<std::uint32_t>(value);
-    const auto lo = static_cast<std::uint32_t>(static_cast<std::int64_t>(e.minimum));
-    const auto hi = static_cast<std::uint32_t>(static_cast<std::int64_t>(e.maximum));
+    const auto lo = static_cast<std::uint32_t>(SystemVariableMinInt(e));
+    const auto hi = static_cast<std::uint32_t>(SystemVariableMaxInt(e));
     if (u < lo || u > hi) {
         SetPrinterError(1084);
         return 0;
@@ -99,7 +99,8 @@ int takeReal(SystemVariableEntry& e, std::string_view text) {
     const double number = leadingNumber(text);
     if (!e.settable) return 0;
     const auto value = static_cast<float>(number);
-    if (value < static_cast<float>(e.minimum) || value > static_cast<float>(e.maximum)) {
+    if (value < static_cast<float>(SystemVariableMinFloat(e)) ||
+        value > static_cast<float>(SystemVariableMaxFloat(e))) {
         SetPrinterError(1084);
         return 0;
     }

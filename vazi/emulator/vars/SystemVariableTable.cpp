@@ -1,6 +1,7 @@
 #include "vazi/emulator/vars/SystemVariableTable.h"
 
 #include <array>
+#include <string_view>
 
 namespace vazi::emu {
 
@@ -213,7 +214,93 @@ std::array<SystemVariableEntry, 36> mechList{{
     {"PMAXHORIZ", I, true, 0, 1000, 400, true, 0, 0.0f, {}},
 }};
 
+struct ValueSet {
+    double minimum;
+    double maximum;
+    double byDefault;
+};
+
+// The entries whose second or third value set differs from the first.
+struct OtherValueSets {
+    const char* name;
+    ValueSet second;
+    ValueSet third;
+};
+
+constexpr OtherValueSets kOtherSets[] = {
+    {"SYSENDEXT", {0, 120, 0}, {0, 120, 0}},
+    {"SYSUPERR", {0, 3, 0}, {0, 3, 0}},
+    {"SYSUPMOD", {0, 5, 0}, {0, 5, 0}},
+    {"SYSRIBGAP", {0, 10, 0.7}, {0, 10, 0}},
+    {"SYSROLLER", {20, 40, 31.831}, {20, 40, 30}},
+    {"SYSREEL", {100, 1000, 500}, {100, 1000, 300}},
+    {"PREVDEL", {2, 100, 10}, {2, 100, 10}},
+    {"PSTARTDEL", {0, 20, 2}, {0, 20, 2}},
+    {"PMAXCONT", {0, 1000, 900}, {0, 1000, 700}},
+    {"PMAXRIBBON", {0, 1000, 600}, {0, 1000, 300}},
+    {"PSPRIBBON", {0, 1000, 100}, {0, 1000, 50}},
+    {"PSTRIBBON", {0, 1000, 100}, {0, 1000, 50}},
+    {"PCOSLRIBB", {10, 1000, 25}, {10, 1000, 20}},
+    {"PCOACRIBB", {0, -5536, -5536}, {0, -5536, -15536}},
+    {"PCODCRIBB", {0, -5536, -5536}, {0, -5536, -15536}},
+    {"PACCRIBBON", {0, -5536, 20000}, {0, -5536, 5000}},
+    {"PSTVERT", {0, 1000, 60}, {0, 1000, 50}},
+    {"PRSTHORIZ", {0, 1000, 100}, {0, 1000, 60}},
+    {"PRACHORIZ", {0, -5536, 20000}, {0, -5536, 10000}},
+    {"PFSTHORIZ", {0, 1000, 60}, {0, 1000, 100}},
+    {"PFACHORIZ", {0, -5536, 10000}, {0, -5536, 10000}},
+    {"PMAXHORIZ", {0, 1000, 500}, {0, 1000, 150}},
+};
+
+std::uint8_t machineKind = kEmulatedMachineKind;
+
+ValueSet currentSet(const SystemVariableEntry& e) {
+    const int index = ValueSetIndex();
+    if (index > 0)
+        for (const OtherValueSets& o : kOtherSets)
+            if (std::string_view(o.name) == e.name) return index == 1 ? o.second : o.third;
+    return {e.minimum, e.maximum, e.byDefault};
+}
+
 } // namespace
+
+std::uint8_t MachineKind() {
+    return machineKind;
+}
+
+void SetMachineKind(std::uint8_t kind) {
+    machineKind = kind;
+}
+
+int ValueSetIndex() {
+    if (machineKind & 8) return 2;
+    if (machineKind & 1) return 1;
+    return 0;
+}
+
+double SystemVariableMinFloat(const SystemVariableEntry& e) {
+    return currentSet(e).minimum;
+}
+
+double SystemVariableMaxFloat(const SystemVariableEntry& e) {
+    return currentSet(e).maximum;
+}
+
+double SystemVariableDefaultFloat(const SystemVariableEntry& e) {
+    return currentSet(e).byDefault;
+}
+
+std::int32_t SystemVariableMinInt(const SystemVariableEntry& e) {
+    return static_cast<std::int32_t>(currentSet(e).minimum);
+}
+
+std::int32_t SystemVariableMaxInt(const SystemVariableEntry& e) {
+    return static_cast<std::int32_t>(currentSet(e).maximum);
+}
+
+std::int32_t SystemVariableDefaultInt(const SystemVariableEntry& e) {
+    return static_cast<std::int32_t>(currentSet(e).byDefault);
+}
 
 std::span<SystemVariableEntry> SystemVariableList(SysVarList list) {
     switch (list) {

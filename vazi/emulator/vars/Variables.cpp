@@ -168,6 +168,7 @@ void VariablesReset() {
     bool found = false;
     VarNameTable(3, 0, {}, found);
     VarTable(3, 0);
+    SetMachineKind(kEmulatedMachineKind);
     SystemVariablesReset(1);
     VariableFilesReset();
     CurrentArea = AreaPair{};
