@@ -144,9 +144,8 @@ FormEditFormat::FormEditFormat(CSettings& settings, QWidget* parent) : QWidget(p
     connect(CmdSend, &QPushButton::clicked, this, &FormEditFormat::Send);
     connect(CmdPrint, &QPushButton::clicked, this, &FormEditFormat::Print);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(Preview, &FormatPreviewPane::PictureDoubleClicked, this, [this](const QString& bitmap) {
-        OpenPictureViewer(this, bitmap.toLocal8Bit().toStdString());
-    });
+    connect(Preview, &FormatPreviewPane::PictureDoubleClicked, this,
+            [this](const QString& bitmap) { OpenPictureViewer(this, bitmap.toLocal8Bit().toStdString()); });
     resize(900, 640);
     hide();
 }
@@ -161,6 +160,8 @@ void FormEditFormat::Initialize_EditFormat(const std::string& pstTheFormatName,
                                            const std::string& pstFullFileNameHD, CSettings& pLocalSettings,
                                            int16_t piNetworkNumber, bool pbItsACustomizedData) {
     format_ = ClassFormatCommon();
+    fileForm_.Forget();
+    textRead_.reset();
     settings_ = &pLocalSettings;
     GlobalNetworkPrinter = piNetworkNumber;
     CheckFormatModified->setChecked(false);
@@ -233,10 +234,12 @@ int16_t FormEditFormat::GetAndDisplayPreview(const std::string& pstFullFileNameS
 }
 
 void FormEditFormat::ManageTheEdit(const std::string& lstFormatText) {
+    textRead_ = lstFormatText;
     if (format_.PrepareTextToEdit(lstFormatText, 0)) {
         ChangeTheFormat();
         return;
     }
+    textRead_.reset();
     Displays::ShowRemark(AllTexts::GetText(2504), "", "", "", "", "");
     ViewTheFormat();
 }
@@ -277,6 +280,8 @@ void FormEditFormat::ShowText(int titleText, bool editable) {
     loading_ = true;
     RichText->SetBytes(format_.FormatTextToEdit);
     loading_ = false;
+    if (editable) RememberShownText();
+    textRead_.reset();
     CheckFormatModified->setChecked(false);
     RichText->setReadOnly(!editable);
     setEnabled(true);
@@ -286,6 +291,30 @@ void FormEditFormat::ShowText(int titleText, bool editable) {
     ArrangePanes();
     RichText->setFocus();
     RichText->moveCursor(QTextCursor::Start);
+}
+
+void FormEditFormat::RememberShownText() {
+    const std::string shown = RichText->Bytes();
+    if (textRead_) {
+        fileForm_.Remember(*textRead_, shown);
+        return;
+    }
+    // The variables road converts the file's text before the editor sees it: the file is taken
+    // as the text read only when it gives exactly the form shown.
+    if (fileForm_.Known() || format_.FullFileName.empty() ||
+        format_.FormatTextState != ClassFormatCommon::kEditableForm)
+        return;
+    std::string bytes;
+    if (!FileManagement::FileExists(format_.FullFileName)) return;
+    {
+        ErrorMng::FailureScope quiet;
+        if (!FileManagement::ReadWholeFile(format_.FullFileName, bytes)) return;
+    }
+    ClassFormatCommon fromFile;
+    fromFile.Initialize_All_Format(format_.FormatName, format_.FullFileName,
+                                   format_.GlobalItsACustomData ? -1 : 0);
+    if (fromFile.PrepareTextToEdit(bytes, 0) && fromFile.FormatTextToEdit == shown)
+        fileForm_.Remember(bytes, shown);
 }
 
 void FormEditFormat::DisplaySizeLine(bool withPrintArea) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/core/ScreenSlots.h"
+#include "app/editor/FileTextForm.h"
 #include "app/objects/ClassFormatCommon.h"
 #include "app/objects/EditorSlots.h"
 
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class CSettings;
@@ -106,10 +108,15 @@ class FormEditFormat : public QWidget, public EditorScreen, public FormatEditorE
     void LoadPositions();
     // The converted text for the file written whole at the path; false after a 407 box.
     bool WriteConverted(const std::string& path, const std::string& bytes);
-    bool PrepareForFile(std::string& converted);
+    // The bytes to write for the pane's text; false when the conversion refused it.
+    bool PrepareForFile(std::string& bytes);
+    // After a text was shown for editing: what it was read from, for the file form.
+    void RememberShownText();
     void CloseConfirmed();
 
     ClassFormatCommon format_;
+    FileTextForm fileForm_;
+    std::optional<std::string> textRead_; // handed to ManageTheEdit, until it is shown
     CSettings* settings_ = nullptr;
     ClassComm* comm_ = nullptr;
     bool loading_ = false;

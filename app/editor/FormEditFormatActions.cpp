@@ -25,13 +25,21 @@ void FormEditFormat::Refresh() {
     if (!format_.PrepareTextTo("FormatToSend", converted)) return;
     ManageThePreview(converted);
     const bool modified = CheckFormatModified->isChecked();
+    // The pane shows the text again, but the file it was read from is still the same.
+    const FileTextForm fileForm = fileForm_;
     ManageTheEdit(converted);
+    fileForm_ = fileForm;
     CheckFormatModified->setChecked(modified);
 }
 
-bool FormEditFormat::PrepareForFile(std::string& converted) {
-    format_.FormatTextToEdit = RichText->Bytes();
-    return format_.PrepareTextTo("FormatToSave", converted);
+bool FormEditFormat::PrepareForFile(std::string& bytes) {
+    const std::string shown = RichText->Bytes();
+    format_.FormatTextToEdit = shown;
+    std::string converted;
+    if (!format_.PrepareTextTo("FormatToSave", converted)) return false;
+    // The file keeps its own line ends and ending: an unchanged text goes back as it was read.
+    bytes = fileForm_.ForFile(shown, converted, format_.FormatTextState == ClassFormatCommon::kEditableForm);
+    return true;
 }
 
 bool FormEditFormat::WriteConverted(const std::string& path, const std::string& bytes) {
@@ -56,18 +64,19 @@ bool FormEditFormat::WriteConverted(const std::string& path, const std::string& 
 
 void FormEditFormat::Save() {
     if (format_.FullFileName.empty()) return;
-    std::string converted;
-    if (!PrepareForFile(converted)) return;
-    if (!WriteConverted(format_.FullFileName, converted)) return;
+    std::string bytes;
+    if (!PrepareForFile(bytes)) return;
+    if (!WriteConverted(format_.FullFileName, bytes)) return;
     loading_ = true;
-    RichText->SetBytes(converted);
+    RichText->SetBytes(bytes);
     loading_ = false;
     CheckFormatModified->setChecked(false);
     if (!format_.GlobalItsACustomData) {
         CloseConfirmed();
         return;
     }
-    if (format_.PrepareTextToEdit(converted, 0)) {
+    if (format_.PrepareTextToEdit(bytes, 0)) {
+        textRead_ = bytes;
         ChangeTheFormat();
         TipDisplayImage();
     }
@@ -88,11 +97,11 @@ void FormEditFormat::SaveAs() {
         ErrorMng::ShowRemarkMessage(AllTexts::GetText(407), path);
         return;
     }
-    std::string converted;
-    if (!PrepareForFile(converted)) return;
-    if (!WriteConverted(path, converted)) return;
+    std::string bytes;
+    if (!PrepareForFile(bytes)) return;
+    if (!WriteConverted(path, bytes)) return;
     loading_ = true;
-    RichText->SetBytes(converted);
+    RichText->SetBytes(bytes);
     loading_ = false;
     CheckFormatModified->setChecked(false);
     CloseConfirmed();

@@ -177,6 +177,83 @@ TEST_F(EditFormat, ASavedTextSavesAgainUnchangedAndOneKeyChangesOneCharacter) {
     EXPECT_EQ(testsupport::readFile(file), expected);
 }
 
+// A file saved unchanged is written back as it was read, whatever its line ends; one typed
+// character changes only that character where the file's line ends are all alike.
+TEST_F(EditFormat, AFileKeepsItsOwnLineEndsAndEnding) {
+    const std::string F = "\x1b"
+                          "0";
+    std::string high;
+    for (int c = 0x80; c <= 0xFF; ++c)
+        high += static_cast<char>(c);
+    struct Case {
+        const char* what;
+        std::string text;
+        bool custom;
+        bool typingKeepsTheRest; // every line ends alike
+    };
+    const std::vector<Case> cases = {
+        {"CR LF", F + "FHIGH\r\n" + F + "T0010001000" + high + "\r\n" + F + "K\r\n", false, true},
+        {"LF", F + "FHIGH\n" + F + "T0010001000" + high + "\n" + F + "K\n", false, true},
+        {"CR LF with the upload end and the writer's CR LF", F + "FHIGH\r\n" + F + "K\r\nOK\n\r\n", false,
+         true},
+        {"LF with the upload end", F + "FHIGH\n" + F + "K\nOK\n", false, true},
+        {"no line end at the end", F + "FHIGH\r\n" + F + "K", false, true},
+        {"mixed", F + "FHIGH\r\n" + F + "T1\n" + F + "K\r\n\r\n", false, false},
+        {"customised data, CR LF", F + "DHIGH one\r\n" + F + "Dline two\r\n", true, true},
+        {"customised data, mixed", F + "DHIGH one\n" + F + "Dline two\r\n", true, false},
+    };
+    for (const Case& c : cases) {
+        const std::string file = FormatFile(c.custom ? "KEEP.CTM" : "KEEP.FRM", c.text);
+        QPointer<FormEditFormat> editor = Edit(file, c.custom);
+        editor->cmdSave->click();
+        settle();
+        EXPECT_EQ(testsupport::readFile(file), c.text) << c.what;
+        if (editor) editor->close();
+        settle();
+        if (!c.typingKeepsTheRest) continue;
+
+        editor = Edit(file, c.custom);
+        QTextCursor cursor = editor->RichText->textCursor();
+        cursor.setPosition(static_cast<int>(editor->RichText->Bytes().find("HIGH") + 2));
+        editor->RichText->setTextCursor(cursor);
+        QTest::keyClicks(editor->RichText, "X");
+        editor->cmdSave->click();
+        settle();
+        std::string expected = c.text;
+        expected.insert(c.text.find("HIGH") + 2, "X");
+        EXPECT_EQ(testsupport::readFile(file), expected) << c.what;
+        if (editor) editor->close();
+        settle();
+    }
+}
+
+// The variables road converts the text before the editor sees it, and a refresh shows the text
+// again converted for the printer: neither changes what an unchanged save writes.
+TEST_F(EditFormat, VariablesAndARefreshedFormatSaveUnchangedAsRead) {
+    const std::string variables = "\x1b"
+                                  "0XSYSSPEED 150\r\n\x1b"
+                                  "0XSYSLANG 2\r\nOK\n\r\n";
+    const std::string file = FormatFile("Esc_ZX.Req", variables);
+    QPointer<FormEditFormat> editor = Open();
+    editor->Initialize_EditVariables(file, settings, 0);
+    ASSERT_TRUE(editor->cTheFormat().PrepareTextToEdit(variables, 0));
+    editor->ChangeTheVariables(CollectionVariables::kSystemVariables);
+    editor->cmdSave->click();
+    settle();
+    ASSERT_FALSE(editor.isNull()) << "a variables file stays open after a save";
+    EXPECT_EQ(testsupport::readFile(file), variables);
+    editor->close();
+    settle();
+
+    const std::string format = FormatFile("R.FRM", kText);
+    editor = Edit(format, false);
+    editor->CmdRefreshPreview->click();
+    EXPECT_FALSE(editor->CheckFormatModified->isChecked());
+    editor->cmdSave->click();
+    settle();
+    EXPECT_EQ(testsupport::readFile(format), kText);
+}
+
 TEST_F(EditFormat, SavingCustomisedDataKeepsTheEditorOpenWithTheFlagClear) {
     const std::string file = FormatFile("DATA.CTM", "line one\r\nline two\r\n");
     QPointer<FormEditFormat> editor = Edit(file, true);
