@@ -9,6 +9,7 @@
 #include "vazi/emulator/vars/DisplayAccessors.h"
 #include "vazi/emulator/vars/EmulatorClock.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
+#include "vazi/emulator/vars/Variables.h"
 
 #include <array>
 #include <cstdio>
@@ -25,7 +26,9 @@ constexpr std::int32_t kErrorDeleteFileMissing = 1033;
 constexpr std::int32_t kErrorVariableMissing = 1082;
 constexpr std::int32_t kErrorReplyTimeout = 3141;
 constexpr std::int32_t kSecondsPerDay = 86400;
-constexpr char SOH = '\x01', STX = '\x02', ENQ = '\x05';
+constexpr char SOH = '\x01', STX = '\x02', ETX = '\x03', EOT = '\x04', ENQ = '\x05';
+constexpr int kFormatScope = 1;
+constexpr int kGlobalScope = 2;
 
 ReplySink sink;
 std::int32_t deadline = 0;
@@ -91,6 +94,60 @@ void deleteFiles(const std::string& name, std::int32_t kind) {
     }
 }
 
+void deleteGlobalVariable(const std::string& name) {
+    VarRecord* r = VariableFind(name, kGlobalScope);
+    if (!r) {
+        SetPrinterError(kErrorVariableMissing);
+        return;
+    }
+    const char kind = r->kind;
+    // A counter's count goes with it, as when it is defined again.
+    if (kind == '4' && r->counter) *r->counter = CounterEntry{};
+    VariableRelease(*r);
+    forgetFormatName();
+    GlobalVariablesUpdate(name, kind, std::nullopt);
+}
+
+// Format variables first, then the global ones, each in table order.
+template <typename Visit> void eachVariable(Visit visit) {
+    for (int scope : {kFormatScope, kGlobalScope}) {
+        VarRecord* r = nullptr;
+        for (int i = VariableEnumerate(scope, -1, r); i >= 0; i = VariableEnumerate(scope, i, r))
+            visit(*r);
+    }
+}
+
+void replyGlobalVariables(const std::string& name) {
+    if (!name.empty()) {
+        const VarRecord* r = VariableFind(name, kGlobalScope);
+        if (!r) {
+            SetPrinterError(kErrorVariableMissing);
+            return;
+        }
+        ReplyText("\x1bGE" + r->name + " " + r->definition + "\n");
+        return;
+    }
+    VarRecord* r = nullptr;
+    for (int i = VariableEnumerate(kGlobalScope, -1, r); i >= 0; i = VariableEnumerate(kGlobalScope, i, r))
+        ReplyText(r->name + "\n");
+}
+
+void replyFormatVariables(const std::string& name) {
+    if (!name.empty()) {
+        const VarRecord* r = VariableFind(name, 0);
+        if (!r) {
+            SetPrinterError(kErrorVariableMissing);
+            return;
+        }
+        ReplyText(r->name + " " + r->text + "\t");
+        return;
+    }
+    eachVariable([](const VarRecord& r) {
+        if (r.inUse) ReplyText(r.name + " " + r.text + "\t");
+    });
+    ReplyText("\n");
+}
+
 void deleteObjects(const std::string& name, std::int32_t kind) {
     if (isFileType(kind)) {
         deleteFiles(name, kind);
@@ -107,13 +164,15 @@ void deleteObjects(const std::string& name, std::int32_t kind) {
         return;
     case RequestKind::GlobalVariables:
         if (!name.empty()) {
-            // The variable table has no global of that name.
-            SetPrinterError(kErrorVariableMissing);
+            deleteGlobalVariable(name);
             return;
         }
         {
             int err = 0;
             fs::FsDelete("GVARS", fs::kTypeSystem, err);
+            bool found = false;
+            VarNameTable(kGlobalScope, 0, {}, found);
+            VarTable(kGlobalScope, 0);
         }
         forgetFormatName();
         return;
@@ -210,8 +269,14 @@ void replyFullStatus() {
     // the two bytes is empty.
     ReplyText(soh + stx);
     ReplyText(soh + detail::state.currentFormatName + stx);
-    // The variable table holds no variable marked for the selected format.
-    ReplyText(soh + stx);
+    std::string variables = soh;
+    if (!detail::state.currentFormatName.empty())
+        eachVariable([&variables](const VarRecord& r) {
+            if (!r.inUse) return;
+            for (const std::string& piece : {std::string(1, r.kind), r.name, r.text})
+                variables += ETX + piece + EOT;
+        });
+    ReplyText(variables + stx);
     ReplyText(std::string(1, ENQ));
     ReplyText(soh + std::to_string(SystemVariableGet("SYSCASS")) + stx);
 }
@@ -241,12 +306,10 @@ void answerRequest(const std::string& name, std::int32_t kind) {
         }
         return;
     case RequestKind::GlobalVariables:
+        replyGlobalVariables(name);
+        return;
     case RequestKind::FormatVariables:
-        // The variable table is empty: a named variable is missing, the lists hold no lines.
-        if (!name.empty())
-            SetPrinterError(kErrorVariableMissing);
-        else if (static_cast<RequestKind>(kind) == RequestKind::FormatVariables)
-            ReplyText("\n");
+        replyFormatVariables(name);
         return;
     case RequestKind::Memory:
         replyMemory(name);

@@ -3,6 +3,7 @@
 #include "vazi/emulator/interp/InterpreterState.h"
 #include "vazi/emulator/interp/MachineStubs.h"
 #include "vazi/emulator/vars/DisplayAccessors.h"
+#include "vazi/emulator/vars/EmulatorClock.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
 #include <algorithm>
@@ -261,13 +262,17 @@ std::string DisplayStatusLine(int line) {
         std::snprintf(b.data(), b.size(), "%s %s", text.c_str(), CountText2().c_str());
         break;
     default: {
-        // The counter group answers a date as day, month and year packed by the machine layer,
-        // which holds none here: all parts read 0.
-        ReadCounterGroup(3, line == 3 ? 8 : 9, value);
+        // The counter group leaves the caller's clock value as it was, and the caller starts
+        // from the printer clock, so both lines show its date.
+        ClockValue when = PrinterClock;
+        ReadCounterGroup(3, line == 3 ? 8 : 9, when.day);
+        const CalendarDate d = ClockToDate(when);
         if (line == 3)
-            std::snprintf(b.data(), b.size(), "%s%2.2d%c%2.2d%c%4.4d", text.c_str(), 0, sep, 0, sep, 0);
+            std::snprintf(b.data(), b.size(), "%s%2.2d%c%2.2d%c%4.4d", text.c_str(), d.day, sep, d.month, sep,
+                          d.year);
         else
-            std::snprintf(b.data(), b.size(), "%s%2.2d%c%2.2d%c%2.2d", text.c_str(), 0, sep, 0, sep, 0);
+            std::snprintf(b.data(), b.size(), "%s%2.2d%c%2.2d%c%2.2d", text.c_str(), d.day, sep, d.month, sep,
+                          d.year);
     }
     }
     return cut18(b.data());
