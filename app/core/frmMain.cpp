@@ -175,7 +175,11 @@ void frmMain::SaveMainPlacement() {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     SaveMainPlacement();
-    CloseAllDocuments();
+    // An editor whose changes the user chose to keep keeps the program running too.
+    if (!CloseAllDocuments()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -209,14 +213,14 @@ void frmMain::OnToolbarButton(const std::string& key) {
 }
 
 void frmMain::OpenSettingsDialog() {
-    CloseAllDocuments();
+    if (!CloseAllDocuments()) return;
     CallSettings();
     MainModule::SetApplicationIdentity();
     PrepareMainScreens();
 }
 
 void frmMain::CloseAllAndRefresh() {
-    CloseAllDocuments();
+    if (!CloseAllDocuments()) return;
     PrepareMainScreens();
 }
 
@@ -237,7 +241,7 @@ void frmMain::CallSettings() {
 }
 
 void frmMain::LogOffAndLogin() {
-    CloseAllDocuments();
+    if (!CloseAllDocuments()) return;
     setWindowTitle(QString());
     if (GlobalSettings.GetTheLoginLevel(false, std::string())) {
         PrepareMainScreens();
@@ -342,6 +346,8 @@ int16_t frmMain::LoadNewDoc(int16_t piNetworkNumber, DocumentKind pFormType) {
     case DocumentKind::ObjectViewer: {
         const bool format = pFormType == DocumentKind::FormatEditor;
         const ScreenMaker<EditorScreen>& make = format ? Screens().formatEditor : Screens().objectViewer;
+        // The opener's caller takes the current one: never one opened before.
+        (format ? formatEditor_ : objectViewer_) = nullptr;
         if (!make) return -1;
         std::unique_ptr<EditorScreen> editor = make(*this);
         if (!editor) return -1;
@@ -464,11 +470,14 @@ int16_t frmMain::PrinterDocumentCount() const {
     return count;
 }
 
-void frmMain::CloseAllDocuments() {
-    // The most recently opened first.
+bool frmMain::CloseAllDocuments() {
+    // The most recently opened first. The editors go first of all: each may ask about its
+    // changes, and a No leaves every other window as it was.
     const QList<QMdiSubWindow*> frames = MdiArea->subWindowList(QMdiArea::CreationOrder);
     for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-        (*it)->close();
+        if (dynamic_cast<EditorScreen*>((*it)->widget()) && !(*it)->close()) return false;
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+        if (!dynamic_cast<EditorScreen*>((*it)->widget())) (*it)->close();
     for (std::size_t i = 0; i < PrinterDocuments.size(); ++i) {
         if (PrinterDocuments[i].taken) ForgetPrinterSlot(i);
         if (PrinterDocuments[i].window) disconnect(PrinterDocuments[i].window, nullptr, this, nullptr);
@@ -479,6 +488,7 @@ void frmMain::CloseAllDocuments() {
     objectLibrary_ = nullptr;
     formatEditor_ = nullptr;
     objectViewer_ = nullptr;
+    return true;
 }
 
 QWidget* frmMain::PrinterListWindow() const {

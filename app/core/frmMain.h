@@ -97,7 +97,9 @@ class frmMain : public QMainWindow {
     };
 
     void SaveMainPlacement();
-    void CloseAllDocuments();
+    // False when a window with unsaved changes was kept open (its user answered No): the
+    // caller stops there.
+    bool CloseAllDocuments();
     void CloseAllAndRefresh();
     void RefreshScreensFromToolbar();
     void OpenSettingsDialog();
