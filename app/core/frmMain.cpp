@@ -335,11 +335,14 @@ int16_t frmMain::LoadNewDoc(int16_t piNetworkNumber, DocumentKind pFormType) {
     case DocumentKind::PrinterWindow:
         return OpenPrinterWindow(piNetworkNumber);
     case DocumentKind::VariablesEditor: {
+        variablesEditor_ = nullptr;
         if (!Screens().variablesEditor) return -1;
         std::unique_ptr<VariablesEditorScreen> editor = Screens().variablesEditor(*this);
         if (!editor) return -1;
-        Adopt(editor->Window());
-        editor.release()->Initialize(piNetworkNumber, false);
+        QWidget* window = editor->Window();
+        Adopt(window);
+        variablesEditor_ = window;
+        editor.release()->Initialize(piNetworkNumber, false); // the window area owns it now
         return -1;
     }
     case DocumentKind::FormatEditor:
@@ -488,6 +491,7 @@ bool frmMain::CloseAllDocuments() {
     objectLibrary_ = nullptr;
     formatEditor_ = nullptr;
     objectViewer_ = nullptr;
+    variablesEditor_ = nullptr;
     return true;
 }
 
@@ -502,4 +506,7 @@ QWidget* frmMain::CurrentFormatEditor() const {
 }
 QWidget* frmMain::CurrentObjectViewer() const {
     return objectViewer_.data();
+}
+QWidget* frmMain::CurrentVariablesEditor() const {
+    return variablesEditor_.data();
 }

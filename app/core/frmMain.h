@@ -73,6 +73,7 @@ class frmMain : public QMainWindow {
     QWidget* ObjectLibraryWindow() const;
     QWidget* CurrentFormatEditor() const;
     QWidget* CurrentObjectViewer() const;
+    QWidget* CurrentVariablesEditor() const;
     // The picture the window area shows (null when it shows none).
     const QPixmap* BackgroundPicture() const;
 
@@ -127,4 +128,5 @@ class frmMain : public QMainWindow {
     QPointer<QWidget> objectLibrary_;
     QPointer<QWidget> formatEditor_;
     QPointer<QWidget> objectViewer_;
+    QPointer<QWidget> variablesEditor_;
 };

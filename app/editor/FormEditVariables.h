@@ -5,6 +5,7 @@
 
 #include "app/core/ScreenSlots.h"
 #include "app/link/ClassVariable.h"
+#include "app/objects/EditorSlots.h"
 
 #include <QWidget>
 
@@ -20,7 +21,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class FormEditVariables : public QWidget, public VariablesEditorScreen {
+class FormEditVariables : public QWidget, public VariablesEditorScreen, public VariablesEditorEntries {
     Q_OBJECT
   public:
     explicit FormEditVariables(CSettings& settings, QWidget* parent = nullptr);
@@ -32,7 +33,7 @@ class FormEditVariables : public QWidget, public VariablesEditorScreen {
     QWidget* Window() override { return this; }
     void Initialize(int16_t piNetworkNumber, bool IstAMecaVariable) override;
     void ChangeAVariable(const std::string& pVarName, const std::string& pConstTvlCommand,
-                         const std::string& pValue);
+                         const std::string& pValue) override;
     // OK: the command to the printer, the window closed, the printer read again.
     void Send();
 

@@ -16,7 +16,8 @@ class FormatEditorEntries {
     // The window's format object.
     virtual ClassFormatCommon& cTheFormat() = 0;
     virtual void Initialize_EditFormat(const std::string& formatName, const std::string& formatFile,
-                                       CSettings& settings, int16_t printerNumber, bool pbItsACustomizedData) = 0;
+                                       CSettings& settings, int16_t printerNumber,
+                                       bool pbItsACustomizedData) = 0;
     virtual void Initialize_EditVariables(const std::string& variablesFile, CSettings& settings,
                                           int16_t printerNumber) = 0;
     // Writes the text to the temporary file and shows its preview (when the level may).
@@ -41,11 +42,25 @@ class ObjectViewerEntries {
     virtual void ViewTheFont() = 0;
 };
 
+// The variable editor (FormEditVariables): one system or mechanical variable of a printer.
+class VariablesEditorEntries {
+  public:
+    virtual ~VariablesEditorEntries() = default;
+    // Binds the editor to the printer and the kind of its variable (else a system variable).
+    virtual void Initialize(int16_t printerNumber, bool mechanicalVariable) = 0;
+    // Fills the editor for one variable and shows it: the name its title shows, the name the set
+    // command carries, and the variable's current value.
+    virtual void ChangeAVariable(const std::string& variableName, const std::string& commandName,
+                                 const std::string& value) = 0;
+};
+
 namespace EditorSlots {
 
 // A new editor or viewer from the main window's opener; null when there is no main window or
 // the window made does not offer the entries.
 FormatEditorEntries* OpenFormatEditor();
 ObjectViewerEntries* OpenObjectViewer();
+// A new variable editor for the printer, initialised by the opener for a system variable.
+VariablesEditorEntries* OpenVariablesEditor(int16_t printerNumber);
 
 } // namespace EditorSlots

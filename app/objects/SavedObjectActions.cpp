@@ -36,6 +36,13 @@ ObjectViewerEntries* OpenObjectViewer() {
     return dynamic_cast<ObjectViewerEntries*>(main->CurrentObjectViewer());
 }
 
+VariablesEditorEntries* OpenVariablesEditor(int16_t printerNumber) {
+    frmMain* main = frmMain::Instance();
+    if (!main) return nullptr;
+    main->LoadNewDoc(printerNumber, frmMain::DocumentKind::VariablesEditor);
+    return dynamic_cast<VariablesEditorEntries*>(main->CurrentVariablesEditor());
+}
+
 } // namespace EditorSlots
 
 namespace SavedObject {
