@@ -1,21 +1,94 @@
-// Stand-in until the symbologies land: every text is refused.
+// The calls the barcode fields make: argument checks, then the symbology the kit code names.
 #include "vazi/emulator/linear/BarcodeKit.h"
 
+#include "vazi/emulator/linear/Symbology.h"
+
+#include <array>
+#include <cstring>
+
 namespace vazi::emu {
+namespace {
+
+constexpr std::size_t kMaxText = 50;
+constexpr int kSlots = 15;
+constexpr std::int64_t kMaxLength = 0x7FFF;
+
+struct Slot {
+    int a = 0, b = 0, c = 0;
+};
+std::array<Slot, kSlots> g_slots;
+
+bool TextFits(const char* text) {
+    return text && strnlen(text, kMaxText + 1) <= kMaxText;
+}
+
+// The refusals both calls share, in the order they are checked; 0 when the arguments pass.
+int CheckArguments(int kitCode, const char* text, const char* supplementary, int slot, int c, int d, int e,
+                   int f) {
+    if (kitCode < 1 || kitCode > 15) return -2;
+    if (!TextFits(text)) return -3;
+    if (!TextFits(supplementary)) return -4;
+    if (slot < 0 || slot >= kSlots) return -5;
+    if (c < 0 || c > 250) return -6;
+    if (d < 1 || d > 20) return -7;
+    if (e < 0 || e > 2) return -8;
+    if (f < 1 || f > 5) return -9;
+    return 0;
+}
+
+// Runs the symbology; leaves its check characters in the kit state. Null when it fails.
+std::unique_ptr<linear::LinearSymbology> MakeSymbol(int kitCode, const char* text, int e,
+                                                    linear::SymbolResult& result) {
+    BarcodeKitState& state = BarcodeKit();
+    state.checkDigit = 0;
+    state.secondCheckDigit = 0;
+    auto symbology = linear::MakeSymbology(kitCode, state.upcENumberSystem);
+    if (!symbology || !symbology->Make(text, e != 0, result)) return nullptr;
+    state.checkDigit = result.check;
+    state.secondCheckDigit = result.secondCheck;
+    return symbology;
+}
+
+} // namespace
 
 BarcodeKitState& BarcodeKit() {
     static BarcodeKitState state;
     return state;
 }
 
-void BarcodeKitSetSlot(int, int, int, int) {}
-
-int BarcodeMeasure(int, const char*, const char*, int, int, int, int, int) {
-    return -10;
+void BarcodeKitSetSlot(int slot, int a, int b, int c) {
+    if (slot >= 0 && slot < kSlots) g_slots[static_cast<std::size_t>(slot)] = Slot{a, b, c};
 }
 
-int BarcodeRender(std::uint8_t* row, std::size_t, int, const char*, const char*, int, int, int, int, int) {
-    return row ? -10 : -1;
+int BarcodeMeasure(int kitCode, const char* text, const char* supplementary, int slot, int c, int d, int e,
+                   int f) {
+    if (const int refusal = CheckArguments(kitCode, text, supplementary, slot, c, d, e, f)) return refusal;
+    linear::SymbolResult result;
+    const auto symbology = MakeSymbol(kitCode, text, e, result);
+    if (!symbology) return -10;
+    const BarcodeKitState& state = BarcodeKit();
+    const std::int64_t dots =
+        linear::PatternDots(result.pattern, symbology->Rule(), state.moduleDots, state.wideSelector);
+    if (dots < 0) return -10;
+    if ((dots + 7) / 8 > kMaxLength) return -11;
+    return static_cast<int>(dots);
+}
+
+int BarcodeRender(std::uint8_t* row, std::size_t rowBytes, int kitCode, const char* text,
+                  const char* supplementary, int slot, int c, int d, int e, int f) {
+    if (!row) return -1;
+    if (const int refusal = CheckArguments(kitCode, text, supplementary, slot, c, d, e, f)) return refusal;
+    linear::SymbolResult result;
+    const auto symbology = MakeSymbol(kitCode, text, e, result);
+    if (!symbology) return -10;
+    const BarcodeKitState& state = BarcodeKit();
+    const std::int64_t dots =
+        linear::PatternDots(result.pattern, symbology->Rule(), state.moduleDots, state.wideSelector);
+    if (dots < 0) return -10;
+    if ((dots + 7) / 8 > kMaxLength) return -11;
+    const std::int64_t bytes = linear::WritePattern(result.pattern, symbology->Rule(), state.moduleDots,
+                                                    state.wideSelector, row, rowBytes);
+    return bytes < 0 ? -10 : static_cast<int>(bytes);
 }
 
 } // namespace vazi::emu

@@ -33,7 +33,7 @@ int BarcodeMeasure(int kitCode, const char* text, const char* supplementary, int
 // text missing or over 50 characters -3, supplementary text missing or over 50 -4, slot 15 or
 // more -5, c over 250 -6, d outside 1-20 -7, e outside 0-2 -8, f outside 1-5 -9, the kit fails
 // -10, a length over 7FFFh -11.
-int BarcodeRender(std::uint8_t* row, std::size_t rowBytes, int kitCode, const char* text, const char* supplementary,
-                  int slot, int c, int d, int e, int f);
+int BarcodeRender(std::uint8_t* row, std::size_t rowBytes, int kitCode, const char* text,
+                  const char* supplementary, int slot, int c, int d, int e, int f);
 
 } // namespace vazi::emu
