@@ -9,7 +9,7 @@ mode=${1:-run}
 
 packages=(g++ cmake make pkg-config python3 qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
           libqrencode-dev libdmtx-dev libsodium-dev imagemagick clang libclang-rt-14-dev file binutils
-          dmtx-utils zbar-tools locales python3-zxing-cpp python3-numpy libzint-dev)
+          dmtx-utils zbar-tools locales python3-zxing-cpp python3-numpy libzint-dev libfreetype-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

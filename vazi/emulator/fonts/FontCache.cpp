@@ -61,7 +61,7 @@ void CacheDropLast() {
 }
 
 bool FontReader::Seek(std::int64_t position) {
-    if (position < 0 || position > fileLength_ - base_) return false;
+    if (position < 0 || position > end_) return false;
     position_ = position;
     return true;
 }
@@ -71,8 +71,8 @@ bool FontReader::Bytes(std::uint8_t* target, std::int64_t n) {
     while (n > 0) {
         if (position_ < bufferStart_ || position_ >= bufferStart_ + bufferLength_) {
             int err = 0;
-            const std::int64_t want =
-                std::min<std::int64_t>(static_cast<std::int64_t>(buffer_.size()), Remaining());
+            const std::int64_t want = std::min<std::int64_t>(static_cast<std::int64_t>(buffer_.size()),
+                                                             fileLength_ - base_ - position_);
             if (fs::FsSeek(handle_, base_ + position_, err) != 0) return false;
             if (fs::FsRead(handle_, buffer_.data(), want, err) != want) return false;
             bufferStart_ = position_;

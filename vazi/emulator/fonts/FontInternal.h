@@ -4,6 +4,7 @@
 #include "vazi/emulator/fonts/FontArena.h"
 #include "vazi/emulator/fonts/FontEngine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -71,11 +72,17 @@ void CloseHandle(std::int32_t handle);
 class FontReader {
   public:
     FontReader(std::int32_t handle, std::int64_t base, std::int64_t fileLength)
-        : handle_(handle), base_(base), fileLength_(fileLength) {}
+        : handle_(handle), base_(base), fileLength_(fileLength), end_(fileLength - base) {}
     bool Seek(std::int64_t position);
     std::int64_t Tell() const { return position_; }
-    // Bytes left from the current position to the file's end.
-    std::int64_t Remaining() const { return fileLength_ - base_ - position_; }
+    // Bytes left from the current position to the end of what may be read.
+    std::int64_t Remaining() const { return end_ - position_; }
+    // Reads stop at end (a glyph's own data), never past the file's end; answers the old end.
+    std::int64_t Limit(std::int64_t end) {
+        const std::int64_t old = end_;
+        end_ = std::min(end, fileLength_ - base_);
+        return old;
+    }
     bool Bytes(std::uint8_t* target, std::int64_t n);
     bool U8(std::uint8_t& v);
     bool U16(std::uint16_t& v);
@@ -86,6 +93,7 @@ class FontReader {
     std::int32_t handle_;
     std::int64_t base_;
     std::int64_t fileLength_;
+    std::int64_t end_;
     std::int64_t position_ = 0;
     std::array<std::uint8_t, 256> buffer_{};
     std::int64_t bufferStart_ = 0;

@@ -244,14 +244,26 @@ int decodeComposite(Outline& o, FontReader& r, std::uint32_t glyph, int depth) {
 
 int decodeGlyph(Outline& o, FontReader& r, std::uint32_t glyph, const Transform& tf, int depth) {
     const std::uint32_t position = GlyphPosition(glyph);
+    const std::uint32_t next = GlyphPosition(glyph + 1);
     // An empty component has nothing to add.
-    if (depth > 0 && position == GlyphPosition(glyph + 1)) return 0;
+    if (depth > 0 && position == next) return 0;
+    // A glyph is read from its own data only, never from its neighbour's.
+    if (next < position) return kGlyphMalformed;
+    const std::int64_t outer = r.Limit(next);
     std::int16_t contours = 0;
-    if (!r.Seek(position) || !r.S16(contours) || !r.Seek(position + 10ll)) return kGlyphMalformed;
-    if (contours == 0) return kGlyphNoContours;
-    if (contours > kMaxContours) return kGlyphTooManyContours;
-    if (contours < 0) return decodeComposite(o, r, glyph, depth);
-    return decodeSimple(o, r, contours, tf);
+    int result = 0;
+    if (!r.Seek(position) || !r.S16(contours) || !r.Seek(position + 10ll))
+        result = kGlyphMalformed;
+    else if (contours == 0)
+        result = kGlyphNoContours;
+    else if (contours > kMaxContours)
+        result = kGlyphTooManyContours;
+    else if (contours < 0)
+        result = decodeComposite(o, r, glyph, depth);
+    else
+        result = decodeSimple(o, r, contours, tf);
+    r.Limit(outer);
+    return result;
 }
 
 } // namespace
