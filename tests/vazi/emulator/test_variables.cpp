@@ -288,3 +288,31 @@ TEST_F(Variables, AreaDefinitionSetsTheAreaOfFollowingObjects) {
 }
 
 } // namespace
+
+namespace {
+
+// Offsets and counter fields at the ends of 32 bits give the arithmetic result, never an
+// overflow or a long loop.
+TEST_F(Variables, ExtremeFieldsAreWorkedWide) {
+    const struct {
+        char kind;
+        const char* definition;
+        const char* text;
+    } cases[] = {
+        {'3', "2+1440", "18:32"},       {'3', "2+2147483647", "20:39"}, {'3', "2-2147483647", "16:25"},
+        {'5', "3,40000020", "SUN"}, // 30 December 1923
+        {'6', "3,40000020", "1923"},    {'7', "1,0,2147483647", "08"},  {'6', "3,0,2147483647", "178958970"},
+        {'7', "1,0,-2147483647", "06"}, {'5', "1+2147483647", "31"}, // held at the last day number
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textOf(c.kind, c.definition), c.text) << c.kind << " " << c.definition;
+
+    // A count at the top of 32 bits wraps to the start instead of overflowing.
+    emu::VarRecord* c = define('4', "1,0,1,0,-5,2147483647", 1, "TOP");
+    ASSERT_TRUE(c);
+    c->handler(*c, 2, c->definition);
+    EXPECT_EQ(c->counter->count, 0);
+    EXPECT_EQ(c->text, "1");
+}
+
+} // namespace

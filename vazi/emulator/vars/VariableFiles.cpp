@@ -9,6 +9,7 @@
 #include "vazi/emulator/vars/VariableKinds.h"
 #include "vazi/emulator/vars/Variables.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -144,7 +145,8 @@ void FormatVariablesStore(std::string_view text, VarRecord& temporary, int mode)
         }
     } else if (target->kind == '4' && target->counter && target->step != 0) {
         // A value is turned back into the count that prints it.
-        const std::int64_t steps = (leadingNumber(text) - target->start) / target->step;
+        const std::int64_t value = std::clamp<std::int64_t>(leadingNumber(text), INT32_MIN, INT32_MAX);
+        const std::int64_t steps = (value - target->start) / target->step;
         const std::int64_t count = target->repeat ? steps * target->repeat : steps;
         target->counter->count = static_cast<std::int32_t>(count);
         CounterHandler(*target, 8, target->definition);

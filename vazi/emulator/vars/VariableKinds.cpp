@@ -5,7 +5,9 @@
 #include "vazi/emulator/vars/EmulatorClock.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 namespace vazi::emu {
@@ -13,6 +15,8 @@ namespace vazi::emu {
 namespace {
 
 constexpr std::int32_t kDay = 86400;
+// 31 December 9999: no offset a definition gives moves a date past it.
+constexpr std::int32_t kLastDayNumber = 5373484;
 constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
@@ -54,6 +58,12 @@ std::int32_t number(std::string_view text) {
     return static_cast<std::int32_t>(v);
 }
 
+// Division rounded toward minus infinity, so offsets of any size land in the right day.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
 void markChanged(VarRecord& r) {
     r.flags |= 1;
 }
@@ -77,11 +87,9 @@ void evaluateTime(VarRecord& r) {
     const std::int32_t now = VariablesClock.second;
     const std::int32_t period = now / r.periodLength;
     if (period == r.lastPeriod) return;
-    std::int32_t s = now + r.offsetMinutes * 60;
-    while (s < 0)
-        s += kDay;
-    while (s >= kDay)
-        s -= kDay;
+    // The offset comes from the definition text: reduced to the day in 64 bits, it cannot overflow.
+    const std::int64_t shifted = std::int64_t{now} + std::int64_t{r.offsetMinutes} * 60;
+    const auto s = static_cast<std::int32_t>(shifted - floorDiv(shifted, kDay) * kDay);
     TimeOfDay t = ClockToTime({0, s});
     bool afternoon = false;
     if (r.kind == '8') {
@@ -129,30 +137,20 @@ void evaluateDate(VarRecord& r) {
     const std::int32_t rollover = r.rolloverMinutes != 0
                                       ? r.rolloverMinutes
                                       : static_cast<std::int32_t>(SystemVariableReal("SYSTIMEOFF"));
-    std::int32_t day = VariablesClock.day;
-    std::int32_t s = VariablesClock.second - rollover * 60;
-    while (s < 0) {
-        s += kDay;
-        --day;
-    }
-    while (s >= kDay) {
-        s -= kDay;
-        ++day;
-    }
+    // Offsets come from the definition text: worked in 64 bits, the day number stays in range.
+    const std::int64_t shifted = std::int64_t{VariablesClock.second} - std::int64_t{rollover} * 60;
+    const auto day = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(VariablesClock.day + floorDiv(shifted, kDay), 0, kLastDayNumber));
     if (day == r.lastDay) return;
     r.lastDay = day;
-    day += r.dayOffset;
-    CalendarDate d = ClockToDate({day, 0});
+    const auto shownDay = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{day} + r.dayOffset, 0, kLastDayNumber));
+    CalendarDate d = ClockToDate({shownDay, 0});
     if (r.monthOffset != 0) {
-        d.month += r.monthOffset;
-        while (d.month > 12) {
-            d.month -= 12;
-            if (r.kind == '6') ++d.year;
-        }
-        while (d.month < 1) {
-            d.month += 12;
-            if (r.kind == '6') --d.year;
-        }
+        const std::int64_t months = std::int64_t{d.month} - 1 + r.monthOffset;
+        const std::int64_t years = floorDiv(months, 12);
+        d.month = static_cast<std::int32_t>(months - years * 12 + 1);
+        if (r.kind == '6') d.year = static_cast<std::int32_t>(d.year + years);
         if (r.kind == '5' && d.day > kMonthDays[d.month - 1]) d.day = kMonthDays[d.month - 1];
     }
     const bool leap = d.year % 4 == 0;
@@ -165,13 +163,13 @@ void evaluateDate(VarRecord& r) {
             text = twoDigits(d.day);
             break;
         case 2:
-            text = listItemOf("SYSDAY1", day % 7);
+            text = listItemOf("SYSDAY1", shownDay % 7);
             break;
         case 3:
-            text = listItemOf("SYSDAY3", day % 7);
+            text = listItemOf("SYSDAY3", shownDay % 7);
             break;
         case 4:
-            text = listItemOf("SYSDAY", day % 7);
+            text = listItemOf("SYSDAY", shownDay % 7);
             break;
         case 5:
             text = threeDigits(d.month == 2 && d.day == 29 ? 366 : dayOfYear);
@@ -204,9 +202,8 @@ void evaluateDate(VarRecord& r) {
 
 void counterText(VarRecord& r) {
     if (r.kind != '4' || !r.counter) return;
-    const std::int32_t n = r.repeat ? r.counter->count / r.repeat : r.counter->count;
-    const auto value =
-        static_cast<std::int32_t>(static_cast<std::int64_t>(r.start) + static_cast<std::int64_t>(n) * r.step);
+    const std::int64_t n = r.repeat ? std::int64_t{r.counter->count} / r.repeat : r.counter->count;
+    const auto value = static_cast<std::int32_t>(static_cast<std::int64_t>(r.start) + n * r.step);
     std::string digits = NumberToTextSigned2(value, 10);
     if (digits.size() > static_cast<std::size_t>(r.width)) {
         SetPrinterError(r.scope == 2 ? 1073 : 1074);
@@ -284,7 +281,10 @@ void CounterHandler(VarRecord& r, int mode, std::string_view definition) {
         r.step = st.empty() ? 1 : number(st);
         r.repeat = rep.empty() ? 0 : number(rep);
         const std::int32_t limit = lim.empty() ? 2147483647 : number(lim);
-        r.range = limit != 0 && r.start != 0 ? limit - r.start : limit;
+        // Worked wide: the fields of a definition may lie anywhere in 32 bits.
+        r.range = limit != 0 && r.start != 0 ? static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                                   std::int64_t{limit} - r.start, INT32_MIN, INT32_MAX))
+                                             : limit;
         bool found = false;
         r.counter = VarNameTable(0, r.scope, r.name, found);
         if (!r.counter) return;
@@ -298,15 +298,15 @@ void CounterHandler(VarRecord& r, int mode, std::string_view definition) {
     }
     if (!r.counter) return;
     if (mode & 2) {
-        const std::int32_t old = r.counter->count;
-        std::int32_t next = old + 1;
+        const std::int64_t old = r.counter->count;
+        std::int64_t next = old + 1;
         if (r.repeat) {
             if (next / r.repeat > r.range) next = 0;
-            r.counter->count = next;
+            r.counter->count = static_cast<std::int32_t>(next);
             if (old / r.repeat != next / r.repeat) markChanged(r);
         } else {
             if (next > r.range) next = 0;
-            r.counter->count = next;
+            r.counter->count = static_cast<std::int32_t>(next);
             markChanged(r);
         }
     }
