@@ -6,11 +6,15 @@
 
 #include "vazi/emulator/fields/BarcodeField.h"
 #include "vazi/emulator/fields/BarcodeLinear.h"
+#include "vazi/emulator/fields/TextFields.h"
+#include "vazi/emulator/interp/FieldReaders.h"
 #include "vazi/emulator/interp/PrinterError.h"
+#include "vazi/emulator/interp/RenderDriver.h"
 #include "vazi/emulator/linear/BarcodeKit.h"
 #include "vazi/emulator/preview/Canvas.h"
 #include "vazi/emulator/preview/PreviewLifecycle.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
+#include "vazi/emulator/vars/Variables.h"
 
 #include <gtest/gtest.h>
 
@@ -354,12 +358,18 @@ INSTANTIATE_TEST_SUITE_P(RotationsHeights, Guards,
                          ::testing::Combine(::testing::Values(0, 1, 2, 3), ::testing::Values(8, 40)));
 
 TEST_F(LinearField, NoGuardsWhenTheDigitsDoNotMakeTheSymbolsLength) {
-    // EAN-8 with six digits and the check digit: seven characters, no split and no guards.
-    emu::BarcodeFieldRecord r = field(0, 0, 30, 2, 1, 1);
-    const int W = patternWidth(r, "123456");
-    if (W < 0) GTEST_SKIP() << "the 1-D layer refuses six digits for EAN-8";
-    emu::BarcodeFieldDraw("123456", r);
-    EXPECT_FALSE(barcodecanvas::anyDot(kX, kY + 30, kX + W, kY + 30 + 10));
+    // EAN-13 from twelve digits without the check-digit byte: the line has twelve characters,
+    // so it is not split and no guard bar runs on below the bars.
+    emu::BarcodeFieldRecord r = field(1, 0, 30, 2, 1, 0);
+    const int W = patternWidth(r, "590123412345");
+    ASSERT_GT(W, 0);
+    emu::BarcodeFieldDraw("590123412345", r);
+    EXPECT_EQ(emu::PrinterErrorNumber, 0);
+    // The left guard's place (the centred line starts further right).
+    EXPECT_FALSE(barcodecanvas::anyDot(kX, kY + 30, kX + 6, kY + 30 + 10));
+    r.checkDigit = 1;
+    emu::BarcodeFieldDraw("590123412345", r);
+    EXPECT_TRUE(barcodecanvas::anyDot(kX, kY + 30, kX + 6, kY + 30 + 10));
 }
 
 // Patterns wider than the 2,560 dots of a row raise 1128 and draw nothing; 2,560 still draw.
@@ -400,13 +410,74 @@ TEST_F(LinearField, PatternsWiderThanTheRowRaise1128AndDrawNothing) {
 
 TEST_F(LinearField, TextsTheLayerRefusesRaise1054) {
     for (const auto& [type, text] : std::vector<std::pair<int, std::string>>{
-             {1, "59012341234X"}, {5, std::string(51, 'A')}, {7, "12AB"}}) {
+             {1, "59012341234X"}, {5, std::string(51, 'A')}, {7, "12AB"}, {16, "123456"}}) {
         emu::PrinterErrorNumber = 0;
         emu::BarcodeFieldRecord r = field(type, 0, 20, 2);
         emu::BarcodeFieldDraw(text, r);
         EXPECT_EQ(emu::PrinterErrorNumber, 1054) << type << " " << text;
     }
     EXPECT_TRUE(barcodecanvas::printedBox().empty());
+}
+
+// A doubled print halves the field's y; at rotations 0 and 2 the bars' height, at 1 and 3 the
+// module (so the pattern's length).
+TEST_F(LinearField, DoubledPrintHalvesHeightOrModule) {
+    emu::SystemVariableSetNumber("SYSCODOUBLE", 1);
+    const std::string text = "ABC";
+    emu::BarcodeFieldRecord r = field(5, 0, 40, 4);
+    const int W4 = patternWidth(r, text);
+    r.module = 2;
+    const int W2 = patternWidth(r, text);
+    r.module = 4;
+    struct Case {
+        int rotation;
+        barcodecanvas::Box box;
+    };
+    for (const Case& c : std::vector<Case>{{0, {kX, kY / 2, kX + W4, kY / 2 + 20}},
+                                           {1, {kX - 40, kY / 2, kX, kY / 2 + W2}},
+                                           {2, {kX - W4, kY / 2 - 20, kX, kY / 2}},
+                                           {3, {kX, kY / 2 - W2, kX + 40, kY / 2}}}) {
+        emu::TheCanvas.Clear();
+        r.rotation = static_cast<std::uint8_t>(c.rotation);
+        emu::BarcodeFieldDraw(text, r);
+        const barcodecanvas::Box got = barcodecanvas::printedBox();
+        EXPECT_EQ(std::tie(got.x0, got.y0, got.x1, got.y1), std::tie(c.box.x0, c.box.y0, c.box.x1, c.box.y1))
+            << c.rotation;
+    }
+}
+
+// The field update draws a barcode again when a variable in its text changed: its old box is
+// cleared and the new text printed.
+TEST_F(LinearField, ChangedVariableRedrawsTheField) {
+    if (!matrixoracle::have("zbarimg")) GTEST_SKIP() << "zbarimg (package zbar-tools) is not installed";
+    using namespace std::string_literals;
+    emutest::send(emutest::command("FREDRAW") + emutest::command("ELOT 0L-17") +
+                  emutest::command("B05"
+                                   "0100"
+                                   "0200"
+                                   "0040"
+                                   "0"
+                                   "2"
+                                   "0"
+                                   "0"
+                                   "0"
+                                   "0"
+                                   "LOT \0LOT\0"s) +
+                  emutest::command("K"));
+    ASSERT_EQ(emu::RenderFormatFile(emu::PadName("REDRAW"), 0, 0), 0);
+    barcodecanvas::writePrinted(picture());
+    EXPECT_EQ(barcodecanvas::zbarAll(picture()), "LOT L-17");
+    emu::VarRecord* lot = emu::VariableFind("LOT", 0);
+    ASSERT_NE(lot, nullptr);
+    lot->text = "M-2";
+    lot->flags |= 1;
+    emu::TextSegmentsRefresh(false);
+    emu::BarcodeRedraw(0);
+    barcodecanvas::writePrinted(picture());
+    EXPECT_EQ(barcodecanvas::zbarAll(picture()), "LOT M-2");
+    const emu::BarcodeFieldRecord& r = emu::BarcodeFieldAt(0);
+    for (const emu::TextSegment* s = r.firstSegment; s; s = s->next)
+        EXPECT_EQ(s->changed, 0);
 }
 
 // The B line of a linear field: type, x, y, height, rotation, module, ratio 0, human-readable,
