@@ -6,9 +6,11 @@
 #include "app/objects/SavedObject.h"
 #include "app/screens/PrinterConversation.h"
 #include "app/screens/PrinterMenus.h"
+#include "app/screens/TreeModelView.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,26 @@ TEST_F(PrinterMenuTest, WhileAnotherConversationRunsTheEntriesAreGreyed) {
     }
     EXPECT_EQ(bench.tcp.ReceivedCount(), 0u);
     EXPECT_TRUE(bench.waits.empty());
+}
+
+TEST_F(PrinterMenuTest, TheRightButtonShowsTheSelectedNodesMenuAndADoubleClickRunsItsDefault) {
+    bench.main->show();
+    bench.main->ShowChild(window);
+    QWidget* viewport = window->TreeView->viewport();
+    // The menu is the selected node's, wherever the button goes down.
+    Select(*window, "DataWare");
+    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(window->MenuRightClick && window->MenuRightClick->isVisible());
+    Select(*window, "DataFormats01");
+    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(5, 5));
+    ASSERT_NE(window->MenuRightClick, nullptr);
+    EXPECT_TRUE(window->MenuRightClick->isVisible());
+    EXPECT_EQ(window->TreePrinterData.Selected()->Key(), "DataFormats01");
+    window->MenuRightClick->hide();
+    EXPECT_EQ(bench.tcp.ReceivedCount(), 0u);
+    // A double-click on the format fetches it for the editor.
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Requests(1), std::vector<std::string>{"ZF" + Padded("LABEL")});
 }
 
 } // namespace
