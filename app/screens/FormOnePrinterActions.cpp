@@ -342,7 +342,8 @@ bool FormOnePrinter::DeleteAllFormatsOnPrinter() {
     const std::string command = TVL_Serie2::CONST_GetDeleteAllFormats_ESC_DF(0, 1);
     if (command.empty()) return false;
     if (!Displays::AskYesNo(AllTexts::GetText(2453), "")) return false;
-    if (!LocalComm) return false;
+    if (!LocalComm || RefusedDuringConversation()) return false;
+    PrinterConversation talking;
     if (CommAllDevices2004::OpenComm(*LocalComm, settings_.TheCommGeneral.get(), main_, nullptr, 0) != -1) {
         CommAllDevices2004::CloseComm();
         return false;

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -137,8 +137,14 @@ TEST_F(PrinterActionTest, EqualCaptionsStillRunTheirOwnEntry) {
     // The delete entry comes before the properties entry: by its caption a properties choice
     // would delete the format.
     FormOnePrinter& window = Display(1);
-    const std::string texts =
-        std::regex_replace(shippedTexts(), std::regex("\n(2307|2342|2344)=[^\n]*"), "\n$1=Format");
+    // Every line of the three texts replaced by one and the same caption.
+    std::string texts;
+    std::istringstream shipped(shippedTexts());
+    for (std::string line; std::getline(shipped, line);) {
+        for (const char* number : {"2307=", "2342=", "2344="})
+            if (line.rfind(number, 0) == 0) line = std::string(number) + "Format";
+        texts += line + "\n";
+    }
     testsupport::writeFile(std::filesystem::path(Software::GetAppPath()) / "Tvl_Lang.ini", texts);
     AllTexts::Reset();
     ASSERT_EQ(Text(2307), Text(2344));
