@@ -5,7 +5,6 @@
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/frmMain.h"
-#include "app/editor/FormEditVariables.h"
 #include "app/library/FormObjects.h"
 #include "app/library/LibraryMenuPlan.h"
 #include "app/link/CommAllDevices2004.h"
@@ -15,6 +14,7 @@
 #include "app/objects/ClassFormatCommon.h"
 #include "app/objects/ClassGraphic.h"
 #include "app/objects/ClassPrinterMemory.h"
+#include "app/objects/EditorSlots.h"
 #include "app/objects/FormProperties.h"
 #include "app/objects/SavedObject.h"
 #include "app/objects/SavedObjectActions.h"
@@ -41,26 +41,12 @@ namespace {
 // The editor comes from the main window's opener; it is shown once it holds the variable.
 void OpenVariableEditorOfMain(int16_t printer, bool mechanical, const std::string& name,
                               const std::string& commandName, const std::string& value) {
-    frmMain* main = frmMain::Instance();
-    ScreenMaker<VariablesEditorScreen> maker = Screens().variablesEditor;
-    if (!main || !maker) return;
-    VariablesEditorScreen* made = nullptr;
-    struct Restore {
-        ScreenMaker<VariablesEditorScreen> maker;
-        ~Restore() { Screens().variablesEditor = maker; }
-    } restore{maker};
-    Screens().variablesEditor = [&made, maker](frmMain& owner) {
-        std::unique_ptr<VariablesEditorScreen> editor = maker(owner);
-        made = editor.get();
-        return editor;
-    };
-    main->LoadNewDoc(printer, frmMain::DocumentKind::VariablesEditor);
-    auto* editor = dynamic_cast<FormEditVariables*>(made);
+    VariablesEditorEntries* editor = EditorSlots::OpenVariablesEditor(printer);
     if (!editor) return;
     editor->Initialize(printer, mechanical);
     editor->ChangeAVariable(name, commandName, value);
-    // The window area took it hidden; the editor shows itself only, not its frame.
-    main->ShowChild(editor);
+    // The window area took it hidden: the editor shows itself, not its frame.
+    if (frmMain* main = frmMain::Instance()) main->ShowChild(main->CurrentVariablesEditor());
 }
 
 FormOnePrinter::VariableEditorOpener& VariableEditor() {
