@@ -5,6 +5,7 @@
 #include "vazi/emulator/fonts/FontCache.h"
 #include "vazi/emulator/interp/FieldReaders.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
+#include "vazi/emulator/vars/Variables.h"
 
 #include <vector>
 
@@ -271,6 +272,16 @@ TEST_F(RunningPrinter, InitDeletesFormatsGraphicsAndFontsAndInewReadsTheMachineF
     EXPECT_EQ(emu::SystemVariableGet("SYSNETNUM"), 12);
     EXPECT_EQ(fs::FsCurrentDevice(), 0);
     EXPECT_EQ(emu::PrinterErrorNumber, 0);
+}
+
+TEST_F(RunningPrinter, InitAndInewEmptyTheVariables) {
+    for (const char* init : {"CINIT", "CINEW"}) {
+        SCOPED_TRACE(init);
+        emu::VariableRecord("NAME      0Anna\n");
+        ASSERT_NE(emu::VariableFind("NAME", 0), nullptr);
+        send(command(init));
+        EXPECT_EQ(emu::VariableFind("NAME", 0), nullptr);
+    }
 }
 
 TEST_F(RunningPrinter, GQReadsItsCountAndZAndDAnswerTheirSubLetters) {

@@ -136,12 +136,20 @@ void deleteAll(std::uint8_t type) {
     }
 }
 
+// The variables and their counters go with the memory they were defined for.
+void emptyVariables() {
+    bool found = false;
+    VarNameTable(3, 0, {}, found);
+    VarTable(3, 0);
+}
+
 void initMemory() {
     FontCacheReset(false);
     deleteAll(fs::kTypeFormat);
     deleteAll(fs::kTypeGraphic);
     deleteAll(fs::kTypeFont);
     ClearSelection();
+    emptyVariables();
 }
 
 void initNew() {
@@ -156,6 +164,7 @@ void initNew() {
     ApplySettingsGroup(4);
     SetNetworkAddress(netnum);
     ClearSelection();
+    emptyVariables();
     SystemVariableSetNumber("SYSRLEFT", 0);
     fs::FsSelectDevice(0);
 }
