@@ -46,14 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::FsClose(h, err);
     if (!written || err != 0) return 0;
     emu::FontSetResolution(300.0f);
-    for (int fast : {0, 1}) {
-        emu::SystemVariableSetNumber("SYSFASTFONT", fast);
-        for (float points : {12.0f, 72.0f}) {
-            const int result = emu::FontLoad("FUZZFONT", points, points);
-            FUZZ_CHECK(result == 0 || result == -2 || result == -4 || result == -9);
-            if (result == 0) renderAll();
-        }
-    }
+    emu::SystemVariableSetNumber("SYSFASTFONT", 0);
+    // Every character once, then the same font again through the cache at another size.
+    const int result = emu::FontLoad("FUZZFONT", 12.0f, 12.0f);
+    FUZZ_CHECK(result == 0 || result == -2 || result == -4 || result == -9);
+    if (result == 0) renderAll();
+    emu::SystemVariableSetNumber("SYSFASTFONT", 1);
+    const int again = emu::FontLoad("FUZZFONT", 12.0f, 12.0f);
+    FUZZ_CHECK(again == result);
+    if (again == 0 && emu::FontLoad("FUZZFONT", 30.0f, 30.0f) == 0) renderAll();
     emu::SystemVariableSetNumber("SYSFASTFONT", 0);
     emu::FontReleaseGlyphs();
     emu::FontCacheReset(false);

@@ -161,6 +161,21 @@ TEST_F(TrueTypeTest, CompositesPlaceTheirPartsBySignedOffsets) {
     EXPECT_EQ(rows[2], "#####" + std::string(295, '.') + "#####");
 }
 
+TEST_F(TrueTypeTest, PartsOutsideTheGlyphBoxAreCutAwayAsIfDrawn) {
+    TinyFont font;
+    const int l = font.Add(simpleGlyph({{{0, 0}, {5, 0}, {0, 3}}}, 0, 0, 5, 3), 6);
+    // The box claims 0 to 3 while the part lies two units lower: only its top line is left.
+    font.characters['a'] = font.Add(compositeGlyph({{l, 0, -2}}, 0, 0, 5, 3), 6);
+    font.characters['f'] =
+        font.Add(compositeGlyph({{l, -30000, -30000, true}, {l, 30000, 30000, true}, {l}}, 0, 0, 5, 3), 6);
+    ASSERT_EQ(load(font), 0);
+    emu::GlyphBitmap g;
+    ASSERT_EQ(glyph('a', g), 0);
+    EXPECT_EQ(trimmedRows(g), (std::vector<std::string>{"", "", "#", ""}));
+    ASSERT_EQ(glyph('f', g), 0);
+    EXPECT_EQ(trimmedRows(g), (std::vector<std::string>{"#", "###", "#####", ""}));
+}
+
 TEST_F(TrueTypeTest, CompositesNestAtMost8DeepAndNeverNameThemselves) {
     TinyFont font;
     int inner = font.Add(simpleGlyph({{{0, 0}, {5, 0}, {0, 3}}}, 0, 0, 5, 3), 6);

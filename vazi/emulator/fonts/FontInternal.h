@@ -119,14 +119,16 @@ namespace vazi::emu::fontdetail {
 
 // One non-horizontal outline segment in dots, oriented from its lower to its upper end.
 // Links are offsets into the glyph arena; 0 is none, since every edge follows its bitmap.
+// Dots fit 16 bits: no bitmap the glyph arena can hold is wider or taller than kDotLimit.
+constexpr std::int32_t kDotLimit = 16000;
 struct Edge {
-    std::int32_t x = 0;
-    std::int32_t xTop = 0;
-    std::int32_t yLow = 0;
-    std::int32_t yHigh = 0;
-    std::int32_t dx = 0;
-    std::int32_t dy = 0;
-    std::int32_t acc = 0;
+    std::int16_t x = 0;
+    std::int16_t xTop = 0;
+    std::int16_t yLow = 0;
+    std::int16_t yHigh = 0;
+    std::int16_t dx = 0;
+    std::int16_t dy = 0;
+    std::int16_t acc = 0;
     std::uint16_t nextInBucket = 0;
     std::uint16_t nextActive = 0;
 };

@@ -2,6 +2,7 @@
 // accumulator per edge, so every PC draws the same dots.
 #include "vazi/emulator/fonts/FontInternal.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vazi::emu::fontdetail {
@@ -66,27 +67,38 @@ bool AddEdge(const RasterTarget& t, std::int32_t x0, std::int32_t y0, std::int32
     }
     // Only malformed outlines reach outside the bitmap; what lies outside is cut away.
     if (y1 <= 0 || y0 >= t.lines) return true;
-    Edge e;
-    e.x = x0;
-    e.xTop = x1;
-    e.yLow = y0;
-    e.yHigh = y1;
-    e.dx = x1 - x0;
-    e.dy = y1 - y0;
+    x0 = std::clamp(x0, -kDotLimit, kDotLimit);
+    x1 = std::clamp(x1, -kDotLimit, kDotLimit);
+    y0 = std::max(y0, -kDotLimit);
+    y1 = std::min(y1, kDotLimit);
+    const std::int32_t dx = x1 - x0;
+    const std::int32_t dy = y1 - y0;
+    std::int32_t x = x0;
+    std::int32_t acc = 0;
+    std::int32_t bucket = y0;
     if (y0 < 0) {
         // Steps the edge to scan line 0 exactly as the scan conversion would have.
-        const std::int64_t total = static_cast<std::int64_t>(-y0) * std::abs(static_cast<std::int64_t>(e.dx));
-        const std::int64_t move = total / e.dy;
-        e.x = static_cast<std::int32_t>(e.dx > 0 ? e.x + move : e.x - move);
-        e.acc = static_cast<std::int32_t>(total % e.dy);
-        y0 = 0;
+        const std::int64_t total = static_cast<std::int64_t>(-y0) * std::abs(dx);
+        const auto move = static_cast<std::int32_t>(total / dy);
+        x = dx > 0 ? x + move : x - move;
+        acc = static_cast<std::int32_t>(total % dy);
+        bucket = 0;
     }
     std::uint8_t* p = GlyphArena().Allocate(sizeof(Edge));
     if (!p) return false;
     const auto offset = static_cast<std::uint16_t>(p - GlyphArena().Base());
-    e.nextInBucket = bucketHead(t, y0);
+    Edge e;
+    e.x = static_cast<std::int16_t>(x);
+    e.xTop = static_cast<std::int16_t>(x1);
+    e.yLow = static_cast<std::int16_t>(y0);
+    e.yHigh = static_cast<std::int16_t>(y1);
+    // An edge cut at scan line 0 keeps its own slope.
+    e.dx = static_cast<std::int16_t>(dx);
+    e.dy = static_cast<std::int16_t>(dy);
+    e.acc = static_cast<std::int16_t>(acc);
+    e.nextInBucket = bucketHead(t, bucket);
     StoreAt(p, e);
-    StoreAt<std::uint16_t>(t.buckets + 2 * y0, offset);
+    StoreAt<std::uint16_t>(t.buckets + 2 * bucket, offset);
     return true;
 }
 
@@ -126,10 +138,10 @@ void ScanConvert(const RasterTarget& t) {
         for (std::uint16_t node = active; node != 0;) {
             Edge e = load(node);
             if (e.dx != 0) {
-                e.acc += std::abs(e.dx);
-                const std::int32_t move = e.acc / e.dy;
-                e.x += e.dx > 0 ? move : -move;
-                e.acc %= e.dy;
+                const std::int32_t acc = e.acc + std::abs(static_cast<std::int32_t>(e.dx));
+                const std::int32_t move = acc / e.dy;
+                e.x = static_cast<std::int16_t>(e.dx > 0 ? e.x + move : e.x - move);
+                e.acc = static_cast<std::int16_t>(acc % e.dy);
                 store(node, e);
             }
             node = e.nextActive;
