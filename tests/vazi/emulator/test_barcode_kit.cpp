@@ -136,6 +136,8 @@ TEST(BarcodeKit, UnusableSettingsAndShortRowsFailAndHugeModulesAreTooLong) {
     BarcodeKit().moduleDots = 0;
     EXPECT_EQ(BarcodeMeasure(3, "590123412345", "", 0, 0, 1, 0, 1), -10);
     EXPECT_EQ(render(3, "590123412345", row.size()), -10);
+    EXPECT_EQ(BarcodeMeasure(3, "590123412345", "", 0, 0, 1, 1, 1), -10);
+    EXPECT_EQ(BarcodeKit().checkDigit, 0) << "a refused call leaves no check digit";
     BarcodeKit().moduleDots = 1;
     BarcodeKit().wideSelector = 0;
     EXPECT_EQ(render(5, "ABC", row.size()), -10) << "no ratio for a narrow/wide symbology";

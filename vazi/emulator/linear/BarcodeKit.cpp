@@ -36,17 +36,31 @@ int CheckArguments(int kitCode, const char* text, const char* supplementary, int
     return 0;
 }
 
-// Runs the symbology; leaves its check characters in the kit state. Null when it fails.
-std::unique_ptr<linear::LinearSymbology> MakeSymbol(int kitCode, const char* text, int e,
-                                                    linear::SymbolResult& result) {
+// A symbol made from the text, with its width at the current settings.
+struct Made {
+    linear::SymbolResult result;
+    linear::WidthRule rule = linear::WidthRule::Modules;
+    std::int64_t dots = 0;
+};
+
+// Makes the symbol; 0 or a refusal. The check characters are cleared first and left only by a
+// call that succeeds.
+int MakeSymbol(int kitCode, const char* text, int e, Made& made) {
     BarcodeKitState& state = BarcodeKit();
     state.checkDigit = 0;
     state.secondCheckDigit = 0;
-    auto symbology = linear::MakeSymbology(kitCode, state.upcENumberSystem);
-    if (!symbology || !symbology->Make(text, e != 0, result)) return nullptr;
-    state.checkDigit = result.check;
-    state.secondCheckDigit = result.secondCheck;
-    return symbology;
+    const auto symbology = linear::MakeSymbology(kitCode, state.upcENumberSystem);
+    if (!symbology || !symbology->Make(text, e != 0, made.result)) return -10;
+    made.rule = symbology->Rule();
+    made.dots = linear::PatternDots(made.result.pattern, made.rule, state.moduleDots, state.wideSelector);
+    if (made.dots < 0) return -10;
+    if ((made.dots + 7) / 8 > kMaxLength) return -11;
+    return 0;
+}
+
+void LeaveCheckCharacters(const Made& made) {
+    BarcodeKit().checkDigit = made.result.check;
+    BarcodeKit().secondCheckDigit = made.result.secondCheck;
 }
 
 } // namespace
@@ -63,32 +77,24 @@ void BarcodeKitSetSlot(int slot, int a, int b, int c) {
 int BarcodeMeasure(int kitCode, const char* text, const char* supplementary, int slot, int c, int d, int e,
                    int f) {
     if (const int refusal = CheckArguments(kitCode, text, supplementary, slot, c, d, e, f)) return refusal;
-    linear::SymbolResult result;
-    const auto symbology = MakeSymbol(kitCode, text, e, result);
-    if (!symbology) return -10;
-    const BarcodeKitState& state = BarcodeKit();
-    const std::int64_t dots =
-        linear::PatternDots(result.pattern, symbology->Rule(), state.moduleDots, state.wideSelector);
-    if (dots < 0) return -10;
-    if ((dots + 7) / 8 > kMaxLength) return -11;
-    return static_cast<int>(dots);
+    Made made;
+    if (const int refusal = MakeSymbol(kitCode, text, e, made)) return refusal;
+    LeaveCheckCharacters(made);
+    return static_cast<int>(made.dots);
 }
 
 int BarcodeRender(std::uint8_t* row, std::size_t rowBytes, int kitCode, const char* text,
                   const char* supplementary, int slot, int c, int d, int e, int f) {
     if (!row) return -1;
     if (const int refusal = CheckArguments(kitCode, text, supplementary, slot, c, d, e, f)) return refusal;
-    linear::SymbolResult result;
-    const auto symbology = MakeSymbol(kitCode, text, e, result);
-    if (!symbology) return -10;
+    Made made;
+    if (const int refusal = MakeSymbol(kitCode, text, e, made)) return refusal;
     const BarcodeKitState& state = BarcodeKit();
-    const std::int64_t dots =
-        linear::PatternDots(result.pattern, symbology->Rule(), state.moduleDots, state.wideSelector);
-    if (dots < 0) return -10;
-    if ((dots + 7) / 8 > kMaxLength) return -11;
-    const std::int64_t bytes = linear::WritePattern(result.pattern, symbology->Rule(), state.moduleDots,
+    const std::int64_t bytes = linear::WritePattern(made.result.pattern, made.rule, state.moduleDots,
                                                     state.wideSelector, row, rowBytes);
-    return bytes < 0 ? -10 : static_cast<int>(bytes);
+    if (bytes < 0) return -10;
+    LeaveCheckCharacters(made);
+    return static_cast<int>(bytes);
 }
 
 } // namespace vazi::emu
