@@ -183,6 +183,33 @@ TEST_F(TextDrawing, SegmentsKeepTheirStartAndTheBoxTheyCovered) {
     }
 }
 
+// The printer's update between prints: a changed variable is drawn again in its place and the
+// segments after it move with it; nothing before it is touched.
+TEST_F(TextDrawing, AChangedVariableIsRedrawnWithTheSegmentsAfterIt) {
+    ASSERT_NO_FATAL_FAILURE(render(command("EV 0g") + textRecord("SOFT", 400, 600, 12, 0, "A\0V\0A"s)));
+    ASSERT_EQ(canvasDots(), expectedDots("AgA", 400, 600, 0));
+    emu::TextSegmentsRefresh(false);
+    emu::TextFieldDraw(0);
+    EXPECT_EQ(canvasDots(), expectedDots("AgA", 400, 600, 0));
+
+    emu::VarRecord* v = emu::VariableFind("V", 0);
+    ASSERT_NE(v, nullptr);
+    v->text = "TT";
+    v->flags |= 1;
+    emu::TextSegmentsRefresh(false);
+    const emu::TextSegment& segment = *emu::TextFieldAt(0).first->next;
+    EXPECT_STREQ(segment.text, "TT");
+    EXPECT_EQ(segment.changed, 1);
+    emu::TextFieldDraw(0);
+    EXPECT_EQ(emu::PrinterErrorNumber, 0);
+    EXPECT_EQ(canvasDots(), expectedDots("ATTA", 400, 600, 0));
+    EXPECT_EQ(segment.changed, 0);
+    EXPECT_EQ(emu::TextFieldAt(0).last->startX, 408 + 2 * 21);
+    EXPECT_EQ(emu::TextFieldAt(0).last->box[0].x1, 408 + 2 * 21 + 8);
+    // Box copy 1 still holds what the first drawing covered.
+    EXPECT_EQ(emu::TextFieldAt(0).last->box[1].x1, 422);
+}
+
 TEST_F(TextDrawing, DoubleHeightCodesHalveTheVerticalSizeAndThePlace) {
     // Width 50 % changes only the horizontal size: the 12-point bitmap font still matches.
     ASSERT_NO_FATAL_FAILURE(render(textRecord("SOFT", 300, 101, 12, 0, "A", 50)));
