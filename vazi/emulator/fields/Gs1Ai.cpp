@@ -68,7 +68,8 @@ int Gs1AiLength(std::string_view digits) {
         while (node->digit != 0 && node->digit != digits[at])
             ++node;
         if (node->digit == 0) return 0;
-        if (!node->next) return node->length;
+        // A text shorter than its identifier holds none.
+        if (!node->next) return digits.size() >= static_cast<std::size_t>(node->length) ? node->length : 0;
         list = node->next;
     }
     return 0;

@@ -5,7 +5,8 @@
 
 namespace vazi::emu {
 
-// The number of digits of the identifier at the start of digits, 0 when none is known.
+// The number of digits of the identifier at the start of digits, 0 when none is known or the
+// text is shorter than it.
 int Gs1AiLength(std::string_view digits);
 
 } // namespace vazi::emu
