@@ -7,6 +7,7 @@
 #include "vazi/emulator/fields/BarcodeField.h"
 #include "vazi/emulator/fields/BarcodeLinear.h"
 #include "vazi/emulator/fields/TextFields.h"
+#include "vazi/emulator/fields/TextSegments.h"
 #include "vazi/emulator/interp/FieldReaders.h"
 #include "vazi/emulator/interp/PrinterError.h"
 #include "vazi/emulator/interp/RenderDriver.h"
@@ -478,6 +479,40 @@ TEST_F(LinearField, ChangedVariableRedrawsTheField) {
     const emu::BarcodeFieldRecord& r = emu::BarcodeFieldAt(0);
     for (const emu::TextSegment* s = r.firstSegment; s; s = s->next)
         EXPECT_EQ(s->changed, 0);
+}
+
+// The field box kept in the first segment (for a redraw): the bars alone at every rotation, and
+// with the human-readable line everything printed lies inside it.
+TEST_F(LinearField, FieldBoxHoldsWhatIsPrinted) {
+    for (int hr = 0; hr < 2; ++hr)
+        for (int type : {0, 1, 3, 5, 15})
+            for (int rotation = 0; rotation < 4; ++rotation) {
+                emu::TheCanvas.Clear();
+                emu::PrinterErrorNumber = 0;
+                emu::TextSegment segment;
+                // The box ends at the baseline: Code 39 without its check character "$", whose
+                // stroke reaches below it.
+                emu::BarcodeFieldRecord r = field(type, rotation, 50, 3, hr, type == 5 ? 0 : 1);
+                r.x = kCentreX;
+                r.y = kCentreY;
+                r.firstSegment = r.lastSegment = &segment;
+                emu::BarcodeFieldDraw(sampleText(type), r);
+                ASSERT_EQ(emu::PrinterErrorNumber, 0);
+                const barcodecanvas::Box p = barcodecanvas::printedBox();
+                for (const emu::SegmentBox& b : segment.box) {
+                    const std::string where = "type " + std::to_string(type) + " rotation " +
+                                              std::to_string(rotation) + " hr " + std::to_string(hr);
+                    if (hr == 0) {
+                        EXPECT_EQ(std::tie(b.x0, b.y0, b.x1, b.y1), std::tie(p.x0, p.y0, p.x1, p.y1))
+                            << where;
+                    } else {
+                        EXPECT_LE(b.x0, p.x0) << where;
+                        EXPECT_LE(b.y0, p.y0) << where;
+                        EXPECT_GE(b.x1, p.x1) << where;
+                        EXPECT_GE(b.y1, p.y1) << where;
+                    }
+                }
+            }
 }
 
 // The B line of a linear field: type, x, y, height, rotation, module, ratio 0, human-readable,
