@@ -15,7 +15,9 @@ written, so a table that disagrees with the symbology stops the script.
 
 Usage: make_pdf417_tables.py [path of libzint.so] > Pdf417Patterns.cpp
 """
+import glob
 import itertools
+import os
 import struct
 import sys
 
@@ -73,7 +75,16 @@ def standard_patterns(library):
 
 
 def main():
-    library = sys.argv[1] if len(sys.argv) > 1 else "/usr/lib/libzint.so.2.11.1.0"
+    if len(sys.argv) > 1:
+        library = sys.argv[1]
+    else:
+        found = sorted(
+            path
+            for pattern in ("/usr/lib/libzint.so*", "/usr/lib/*/libzint.so*", "/usr/local/lib/libzint.so*")
+            for path in glob.glob(pattern))
+        if not found:
+            sys.exit("libzint (package libzint-dev) is not installed")
+        library = os.path.realpath(found[0])
     tables = standard_patterns(library)
     for index, cluster in enumerate((0, 3, 6)):
         allowed = {distances(w): w for w in candidates(cluster)}

@@ -1,0 +1,145 @@
+// Previewing a typical format (a text, an EAN-13, a Code 39, a QR Code, a Data Matrix, a PDF417
+// and an embedded graphic) through the emulated printer, against a plain read of the same
+// file and against libzint drawing the same five symbols into memory. All three are timed in
+// the same run; the counters "ratio_read" and "ratio_zint" are preview time over read time and
+// over libzint's time.
+#include "vazi/emulator/preview/PreviewLifecycle.h"
+
+#include <benchmark/benchmark.h>
+#include <zint.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kEan = "590123412345";
+const std::string kCode39 = "ABC123";
+const std::string kQr = "https://example.com/lot/4711?best-before=2027-12-18";
+const std::string kMatrix = "LOT4711 BB181227";
+const std::string kPdf = "Lot 4711, best before 18.12.2027, line 3, shift B, 0123456789012345";
+
+std::string folder() {
+    static std::string path;
+    if (!path.empty()) return path;
+    std::string pattern = (std::filesystem::temp_directory_path() / "brevik-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    path = pattern;
+    return path;
+}
+
+std::string line(const std::string& body) {
+    return "\x1b"
+           "0" +
+           body + "\r\n";
+}
+
+std::string makeFormat() {
+    const std::string path = folder() + "/TVL.TMP";
+    std::string payload;
+    for (int r = 0; r < 64; ++r) {
+        payload += "\x00\x08"s;
+        for (int b = 0; b < 8; ++b)
+            payload += static_cast<char>((r * 7 + b * 13) & 0xFF);
+    }
+    std::string text = line("FTYPICAL");
+    // Text: font, x, y, points, turn, 00, text.
+    text += line("TBENCH     0040004024000Lot 4711 best before 18.12.2027");
+    // Linear: type, x, y, height, turn, module, ratio, human-readable, check digit, 0, text.
+    text += line("B01004001500080020000" + kEan);
+    text += line("B05040001500080021010" + kCode39);
+    // QR Code: type, x, y, module, level, 00, turn, 0, mode, 0, text.
+    text += line("B22004004000004M0000b0" + kQr);
+    // Data Matrix: type, x, y, format, level, turn, option, automatic size, 00, 00, kit, module.
+    text += line("B200500040013300100000106" + kMatrix);
+    // PDF417: type, x, y, level, turn, 00, row height, module, columns, rows, text.
+    text += line("B21004008000200006020000" + kPdf);
+    text +=
+        line("VLOGO      006400640" + std::to_string(1000000 + payload.size()).substr(1)) + "\x1b" + payload;
+    text += line("WLOGO      0900080010");
+    text += line("K");
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The five symbols drawn by libzint into its memory bitmap at two pixels a module.
+bool zintSymbols() {
+    struct Symbol {
+        int kind;
+        const std::string* data;
+    };
+    const Symbol symbols[] = {{BARCODE_EANX, &kEan},
+                              {BARCODE_CODE39, &kCode39},
+                              {BARCODE_QRCODE, &kQr},
+                              {BARCODE_DATAMATRIX, &kMatrix},
+                              {BARCODE_PDF417, &kPdf}};
+    for (const Symbol& s : symbols) {
+        const std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
+        if (!symbol) return false;
+        symbol->symbology = s.kind;
+        symbol->scale = 1.0f;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(s.data->data());
+        if (ZBarcode_Encode_and_Buffer(symbol.get(), bytes, static_cast<int>(s.data->size()), 0) >=
+            ZINT_ERROR)
+            return false;
+        benchmark::DoNotOptimize(symbol->bitmap);
+    }
+    return true;
+}
+
+void TypicalFormatPreview(benchmark::State& state) {
+    static const std::string format = makeFormat();
+    const std::string bitmap = folder() + "/TVL.TMP.Bmp";
+    std::array<std::int16_t, 6> o{};
+    const vazi::emu::PreviewOutputs out{&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]};
+    using clock = std::chrono::steady_clock;
+    clock::duration read{}, preview{}, zint{};
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        benchmark::DoNotOptimize(readBytes(format));
+        const auto t1 = clock::now();
+        if (vazi::emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 1, out) != 1000) {
+            state.SkipWithError("the preview failed");
+            break;
+        }
+        const auto t2 = clock::now();
+        if (!zintSymbols()) {
+            state.SkipWithError("libzint refused a symbol");
+            break;
+        }
+        const auto t3 = clock::now();
+        read += t1 - t0;
+        preview += t2 - t1;
+        zint += t3 - t2;
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["read_us"] = std::chrono::duration<double, std::micro>(read).count() / n;
+    state.counters["preview_us"] = std::chrono::duration<double, std::micro>(preview).count() / n;
+    state.counters["zint_us"] = std::chrono::duration<double, std::micro>(zint).count() / n;
+    if (read.count() > 0)
+        state.counters["ratio_read"] =
+            static_cast<double>(preview.count()) / static_cast<double>(read.count());
+    if (zint.count() > 0)
+        state.counters["ratio_zint"] =
+            static_cast<double>(preview.count()) / static_cast<double>(zint.count());
+}
+BENCHMARK(TypicalFormatPreview)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
