@@ -3,6 +3,7 @@
 #include "app/core/AllTexts.h"
 #include "app/core/frmMain.h"
 #include "app/library/FormDownloadTo.h"
+#include "app/link/CollectionVariables.h"
 #include "app/objects/ClassFirmware.h"
 #include "app/objects/ClassFont.h"
 #include "app/objects/ClassFormatCommon.h"
@@ -81,6 +82,22 @@ void DownloadGraphic(const std::string& name, const std::string& fullFileName) {
     graphic->Initialize_All_Graphic(name, fullFileName);
     FormDownloadTo::Objects objects;
     objects.graphic = graphic;
+    Show(objects);
+}
+
+void DownloadMecaVariables(const std::string& fullFileName) {
+    auto variables = std::make_shared<CollectionVariables>();
+    variables->Initialize_All_Variables(fullFileName, CollectionVariables::kMechanicalVariables);
+    FormDownloadTo::Objects objects;
+    objects.mecaVariables = variables;
+    Show(objects);
+}
+
+void DownloadSysVariables(const std::string& fullFileName) {
+    auto variables = std::make_shared<CollectionVariables>();
+    variables->Initialize_All_Variables(fullFileName, CollectionVariables::kSystemVariables);
+    FormDownloadTo::Objects objects;
+    objects.sysVariables = variables;
     Show(objects);
 }
 

@@ -14,4 +14,7 @@ void DownloadFont(const std::string& name, const std::string& folder, const std:
 // folder: the image's own folder.
 void DownloadPrinterMemory(const std::string& name, CSettings& settings, const std::string& folder);
 void DownloadGraphic(const std::string& name, const std::string& fullFileName);
+// fullFileName: the image's "Esc_ZY.Req" (mechanical) or "Esc_ZX.Req" (system variables).
+void DownloadMecaVariables(const std::string& fullFileName);
+void DownloadSysVariables(const std::string& fullFileName);
 } // namespace DownloadObjects

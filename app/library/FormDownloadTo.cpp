@@ -5,6 +5,7 @@
 #include "app/core/ErrorMng.h"
 #include "app/core/Software.h"
 #include "app/core/frmMain.h"
+#include "app/link/CollectionVariables.h"
 #include "app/objects/ClassFirmware.h"
 #include "app/objects/ClassFont.h"
 #include "app/objects/ClassFormatCommon.h"
@@ -39,6 +40,12 @@ QRect Twips(int left, int top, int width, int height) {
 
 QString Q(int text) {
     return AllTexts::GetQText(text);
+}
+
+// The list window's work buffer through which request files are read, else one of our own.
+ByteBuffer& WorkBuffer(frmMain* main, ByteBuffer& scratch) {
+    FormAllNetwork* list = FormAllNetwork::Of(main);
+    return list ? list->RichTextBoxTemp : scratch;
 }
 
 } // namespace
@@ -143,6 +150,15 @@ void FormDownloadTo::Initialize_Download(const std::vector<std::string>& printer
         name = objects.graphic->GraphicNameWithNoSpace;
         path = objects.graphic->FullFileName;
         CmdDownloadAutomatic->setText(Q(2333));
+    } else if (objects.mecaVariables || objects.sysVariables) {
+        const bool system = !objects.mecaVariables;
+        (system ? Local.sysVariables : Local.mecaVariables) =
+            system ? objects.sysVariables : objects.mecaVariables;
+        const CollectionVariables& variables = system ? *objects.sysVariables : *objects.mecaVariables;
+        kind = system ? 2363 : 2364;
+        name = variables.Name;
+        path = variables.FullFileName;
+        CmdDownloadAutomatic->setText(Q(kind));
     } else if (objects.printerMemory) {
         Local.printerMemory = objects.printerMemory;
         kind = 2362;
@@ -219,6 +235,7 @@ void FormDownloadTo::Download(bool automatic) {
     QProgressBar* progress = main ? main->ProgressBar1 : nullptr;
     ClassGeneralComm* general = LocalSettings->TheCommGeneral.get();
     if (main) main->setCursor(Qt::WaitCursor);
+    ByteBuffer scratch;
     try {
         PrinterConversation talking;
         if (Local.customData || Local.format) {
@@ -235,10 +252,19 @@ void FormDownloadTo::Download(bool automatic) {
             if (automatic) Local.font->SendTheFont(1, main, progress, LocalComm, general);
         } else if (Local.graphic) {
             if (automatic) Local.graphic->SendTheGraphic(1, main, progress, LocalComm, general);
+        } else if (Local.mecaVariables || Local.sysVariables) {
+            // The variables of an image go as a replay sends them, so a variable kept out of
+            // every replay (a network address) never reaches another printer this way either.
+            if (automatic) {
+                const bool system = !Local.mecaVariables;
+                ClassPrinterMemory replay;
+                replay.Initialize_All(*LocalSettings, "");
+                replay.SendImageVariables(number,
+                                          (system ? Local.sysVariables : Local.mecaVariables)->FullFileName,
+                                          system, WorkBuffer(main, scratch), main, progress);
+            }
         } else if (Local.printerMemory) {
-            FormAllNetwork* list = FormAllNetwork::Of(main);
-            ByteBuffer scratch;
-            ByteBuffer& buffer = list ? list->RichTextBoxTemp : scratch;
+            ByteBuffer& buffer = WorkBuffer(main, scratch);
             ClassPrinterMemory& image = *Local.printerMemory;
             if (automatic)
                 image.AddToPrinter(number, image.GlobalName, buffer, main, progress, GlobalDirectorySrc,

@@ -40,6 +40,8 @@ class FormDownloadTo : public QDialog {
         std::shared_ptr<ClassFormatCommon> format;
         std::shared_ptr<ClassFormatCommon> customData;
         std::shared_ptr<ClassGraphic> graphic;
+        std::shared_ptr<CollectionVariables> mecaVariables;
+        std::shared_ptr<CollectionVariables> sysVariables;
         std::shared_ptr<ClassPrinterMemory> printerMemory;
     };
     void Initialize_Download(const std::vector<std::string>& printerLines, CSettings& settings,

@@ -186,6 +186,9 @@ void FormObjects::RunAction(int action, TreeNode& node) {
     case 2348:
         refillWhen(CollectionVariables::DeleteAllVariables(1, tag, "DataMecaVariables"));
         break;
+    case 2364:
+        DownloadObjects::DownloadMecaVariables(tag);
+        break;
     case 2365:
         SavedObject::OpenVariablesInEditor("", tag, 2000, settings, 0);
         break;
@@ -200,6 +203,9 @@ void FormObjects::RunAction(int action, TreeNode& node) {
         break;
     case 2366:
         SavedObject::OpenVariablesInEditor("", tag, 2001, settings, 0);
+        break;
+    case 2363:
+        DownloadObjects::DownloadSysVariables(tag);
         break;
     case 2367:
         ShowInformationBox("Esc_ZX.Req", text);

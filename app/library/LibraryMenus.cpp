@@ -11,17 +11,17 @@ const MenuPlan* PlanOf(Menu menu) {
         "DataFirmware", {{2326, "DataFirmwareSend"}}, {2342, "DataFirmwareProperties"}};
     static const MenuPlan firmwareRoot{"DataFirmware", {}, {2357, "DataFirmwareProperties"}, true};
     static const MenuPlan image{"DataPrinterMemory",
-                            {{2362, "DataPrinterMemorySend"}, {2320, "DataPrinterMemoryDelete"}},
-                            {2353, "DataPrinterMemoryProperties"}};
+                                {{2362, "DataPrinterMemorySend"}, {2320, "DataPrinterMemoryDelete"}},
+                                {2353, "DataPrinterMemoryProperties"}};
     static const MenuPlan folder{"DataPrinterMemory",
-                             {{2372, "DataPrinterMemoryDelete"}, {2322, "DataPrinterMemoryDelete"}},
-                             {2358, "DataPrinterMemoryProperties"}};
+                                 {{2372, "DataPrinterMemoryDelete"}, {2322, "DataPrinterMemoryDelete"}},
+                                 {2358, "DataPrinterMemoryProperties"}};
     static const MenuPlan formatFile{"DataFormats",
-                                 {{2306, "DataFormatsEdit"},
-                                  {2360, "DataFormatsPreview"},
-                                  {2334, "DataFormatsSend"},
-                                  {2307, "DataFormatsDelete"}},
-                                 {2344, "DataFormatsProperties"}};
+                                     {{2306, "DataFormatsEdit"},
+                                      {2360, "DataFormatsPreview"},
+                                      {2334, "DataFormatsSend"},
+                                      {2307, "DataFormatsDelete"}},
+                                     {2344, "DataFormatsProperties"}};
     static const MenuPlan formatsRoot{
         "DataFormats", {{2308, "DataFormatsDelete"}}, {2355, "DataFormatsProperties"}};
     static const MenuPlan graphicsRoot{
@@ -30,9 +30,10 @@ const MenuPlan* PlanOf(Menu menu) {
         "DataGraphics",
         {{2325, "DataGraphicsView"}, {2333, "DataGraphicsSend"}, {2324, "DataGraphicsDelete"}},
         {2343, "DataGraphicsProperties"}};
-    static const MenuPlan fontFile{"DataFonts",
-                               {{2313, "DataFontsView"}, {2332, "DataFontsSend"}, {2310, "DataFontsDelete"}},
-                               {2341, "DataFontsProperties"}};
+    static const MenuPlan fontFile{
+        "DataFonts",
+        {{2313, "DataFontsView"}, {2332, "DataFontsSend"}, {2310, "DataFontsDelete"}},
+        {2341, "DataFontsProperties"}};
     static const MenuPlan fontFileNoSend{
         "DataFonts", {{2313, "DataFontsView"}, {2310, "DataFontsDelete"}}, {2341, "DataFontsProperties"}};
     static const MenuPlan fontsRoot{"DataFonts", {{2311, "DataFontsDelete"}}, {2356, "DataFontsProperties"}};
@@ -43,12 +44,15 @@ const MenuPlan* PlanOf(Menu menu) {
     static const MenuPlan customRoot{
         "DataCustomObj", {{2339, "DataCustomObjDelete"}}, {2354, "DataCustomObjProperties"}};
     static const MenuPlan mecaVariables{"DataMecaVariables",
-                                    {{2365, "DataMecaVariablesEdit"}, {2348, "DataMecaVariablesEditDelete"}},
-                                    {2352, "DataMecaVariablesProperties"}};
+                                        {{2365, "DataMecaVariablesEdit"},
+                                         {2364, "DataMecaVariablesSend"},
+                                         {2348, "DataMecaVariablesEditDelete"}},
+                                        {2352, "DataMecaVariablesProperties"}};
     static const MenuPlan mecaVariable{"DataMecaVariables", {}, {2368, "DataMecaVariablesProperties"}, true};
-    static const MenuPlan sysVariables{"DataSysVariables",
-                                   {{2366, "DataSysVariablesEdit"}, {2349, "DataSysVariablesDelete"}},
-                                   {2351, "DataSysVariablesProperties"}};
+    static const MenuPlan sysVariables{
+        "DataSysVariables",
+        {{2366, "DataSysVariablesEdit"}, {2363, "DataSysVariablesSend"}, {2349, "DataSysVariablesDelete"}},
+        {2351, "DataSysVariablesProperties"}};
     static const MenuPlan sysVariable{"DataSysVariables", {}, {2367, "DataSysVariablesProperties"}, true};
     switch (menu) {
     case Menu::FirmwareFile:

@@ -75,6 +75,13 @@ class ClassPrinterMemory {
     bool AddToPrinter(int16_t piNetworkNumberDest, const std::string& pstPrinterMemoryName,
                       ByteBuffer& prRichTextToUse, QWidget* pFormWithStatusBar, QProgressBar* pProgressBar,
                       const std::string& pstDirSrc, bool pbWithoutAllVariables);
+    // Sends one variables dump of an image ("Esc_ZY.Req" or "Esc_ZX.Req", as the kind says) as
+    // the replay's variable step does, over a link of its own: the printer's error check first,
+    // the names of [ExcludeVariables] kept out and the replay's value rule. A file that is not
+    // that dump, or cannot be read, sends nothing and says so.
+    bool SendImageVariables(int16_t piNetworkNumberDest, const std::string& pstVariablesFile,
+                            bool pbItsSystemVariable, ByteBuffer& prRichTextToUse,
+                            QWidget* pFormWithStatusBar, QProgressBar* pProgressBar);
     // True when the folder is an image folder (DataNNN directly inside a store) holding
     // something the replay sends: the object list, or a variables dump when variables go.
     static bool IsReplayableImageFolder(const std::string& pstDirSrc, bool pbWithoutAllVariables);

@@ -201,6 +201,36 @@ bool ClassPrinterMemory::AddToPrinter(int16_t piNetworkNumberDest, const std::st
     return result;
 }
 
+bool ClassPrinterMemory::SendImageVariables(int16_t piNetworkNumberDest, const std::string& pstVariablesFile,
+                                            bool pbItsSystemVariable, ByteBuffer& prRichTextToUse,
+                                            QWidget* pFormWithStatusBar, QProgressBar* pProgressBar) {
+    ErrorMng::FailureScope trap;
+    if (!LocalSettings) return false;
+    TargetPrinter(piNetworkNumberDest);
+    const fs::path file(pstVariablesFile);
+    // The dump's own name tells the prefix its lines get; any other file is not sent.
+    const std::string& dump = pbItsSystemVariable ? kSysDump : kMecaDump;
+    std::error_code ec;
+    if (file.filename() != dump || !fs::is_regular_file(file, ec) ||
+        !SavedObject::LoadRequestFileInText(file.parent_path().string(), dump, prRichTextToUse)) {
+        ErrorMng::ShowRemarkMessage(AllTexts::GetText(2741), pstVariablesFile);
+        return false;
+    }
+    ClassTVLCommandCommon record;
+    bool ok = false;
+    try {
+        std::string text = prRichTextToUse.Text();
+        record.GetCollectionAllVariables(text, pbItsSystemVariable ? -1 : 0);
+        ok = SendWithEscZX_Z9(true, pbItsSystemVariable, record, prRichTextToUse, pFormWithStatusBar,
+                              pProgressBar);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    prRichTextToUse.Clear();
+    ReportLeftOut();
+    return ok;
+}
+
 bool ClassPrinterMemory::ReplayPrinterMemory(int16_t piNetworkNumberDest, ByteBuffer& prRichTextToUse,
                                              QWidget* pFormWithStatusBar, QProgressBar* pProgressBar,
                                              const std::string& pstDirSrc, bool pbWithoutAllVariables) {

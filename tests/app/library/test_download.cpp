@@ -3,6 +3,7 @@
 // lines that name no configured printer; a download while another conversation holds a link.
 #include "../screens/PrinterScripts.h"
 #include "../screens/ScreensTestSupport.h"
+#include "app/link/ReplyFixtures.h"
 
 #include "app/library/DownloadObjects.h"
 #include "app/library/FormDownloadTo.h"
@@ -363,6 +364,83 @@ TEST_P(Download, TheDialogKeepsItsPlacementWhenItCloses) {
     DownloadObjects::DownloadFormat("LABEL.FRM", file);
     for (const char* key : {"Left", "Top", "Width", "Height"})
         EXPECT_NE(settingsio::ReadText("FormDownloadTo", key, "none"), "none") << key;
+}
+
+TEST_P(Download, AnImagesVariablesGoAsTheReplaySendsThemAfterTheErrorCheck) {
+    SaveImageOfTheOtherPrinter();
+    struct Case {
+        bool system;
+        const char* file;
+        std::string lines;
+        int kind;
+    } cases[] = {{false, "Esc_ZY.Req", ESC + "0XPOFFSET 12\n", 2364},
+                 {true, "Esc_ZX.Req", ESC + "0XSYSSPEED 150\n" + ESC + "0XSYSLANG 2\n", 2363}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        printer().ForgetReceived();
+        seen = DialogSeen{};
+        Script(Press::Automatic);
+        const std::string file = bench.Image() + "/" + c.file;
+        c.system ? DownloadObjects::DownloadSysVariables(file) : DownloadObjects::DownloadMecaVariables(file);
+        const std::string expected = Command("Z9") + c.lines + "\r\n";
+        EXPECT_EQ(Received(expected.substr(expected.size() - 4)), expected);
+        EXPECT_EQ(seen.title, Text(c.kind) + ":  " + c.file);
+        EXPECT_EQ(seen.path, file);
+        EXPECT_EQ(seen.automaticCaption, Text(c.kind));
+        EXPECT_FALSE(seen.manualShown);
+        EXPECT_FALSE(seen.optionsShown);
+        EXPECT_TRUE(HourglassGone());
+        // No manual send for variables.
+        printer().ForgetReceived();
+        Script(Press::Manual);
+        c.system ? DownloadObjects::DownloadSysVariables(file) : DownloadObjects::DownloadMecaVariables(file);
+        EXPECT_TRUE(Silent());
+    }
+    EXPECT_TRUE(bench.TakeMessages().empty());
+    EXPECT_FALSE(fs::exists(Software::GetAppPath() + "TVL.TMP"));
+}
+
+TEST_P(Download, AnExcludedVariableNeverReachesAnotherPrinter) {
+    SaveImageOfTheOtherPrinter();
+    testsupport::writeFile(bench.Image() + "/Esc_ZX.Req",
+                           ESC + "0XSYSIPADDR 192.168.1.20\n" + ESC + "0XSYSSPEED 150\n" + ESC +
+                               "0XSYSDATE 05/03/2024\n" + ESC + "0XSYSBAD a\x1B" + "0CINIT\nOK\n");
+    testsupport::writeFile(Software::GetAppPath() + "Brevik.ini", "[ExcludeVariables]\r\n1=IPADDR\r\n");
+    Script(Press::Automatic);
+    DownloadObjects::DownloadSysVariables(bench.Image() + "/Esc_ZX.Req");
+    const std::string got = Received("XSYSDATE 05032024");
+    EXPECT_EQ(got, Command("Z9") + ESC + "0XSYSSPEED 150\n" + ESC + "0XSYSDATE 05032024\n\r\n")
+        << "the address is kept out, a date loses its separators, a hidden command is not sent";
+    const auto messages = bench.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], Text(2742) + " / BAD");
+}
+
+TEST_P(Download, VariablesAreNotSentToAPrinterInErrorNorFromAnotherFile) {
+    SaveImageOfTheOtherPrinter();
+    printer().ClearScript();
+    std::vector<std::string> fields = replies::healthyFields();
+    fields[9] = "S6117,Error";
+    fields[10] = replies::items({"e1"});
+    printer().On(Command("Z9"), fakeprinter::Answer::Bytes(replies::groupInformation("91", fields)));
+    Script(Press::Automatic);
+    DownloadObjects::DownloadSysVariables(bench.Image() + "/Esc_ZX.Req");
+    EXPECT_EQ(Received(Command("Z9")), Command("Z9"));
+    EXPECT_TRUE(!printer().WaitForReceived(Command("Z9").size() + 1, 300ms));
+    const auto messages = bench.TakeMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), Text(373) + " / e1");
+
+    // A system variables entry whose file is another image file sends nothing at all.
+    printer().ForgetReceived();
+    for (const std::string& file : {bench.Image() + "/Esc_ZY.Req", bench.Image() + "/Esc_ZH.Req",
+                                    bench.Image() + "/missing/Esc_ZX.Req"}) {
+        DownloadObjects::DownloadSysVariables(file);
+        const auto refused = bench.TakeMessages();
+        ASSERT_EQ(refused.size(), 1u) << file;
+        EXPECT_EQ(refused[0], Text(2741) + " / " + file);
+    }
+    EXPECT_TRUE(Silent());
 }
 
 const auto kLines = ::testing::Values(int16_t{1}, int16_t{2});
