@@ -241,6 +241,34 @@ TEST_F(TrueTypeTest, DamagedTablesRefuseTheFont) {
     EXPECT_EQ(emu::FontCurrentInfo().kind, 0);
 }
 
+TEST_F(TrueTypeTest, TablesBeyondTheFontArenaGiveMinus9AndError4104) {
+    TinyFont font;
+    for (int i = 0; i < 3000; ++i)
+        font.Add("", 10); // 12,004 bytes of positions, 6,000 of advances
+    emu::PrinterErrorNumber = 0;
+    EXPECT_EQ(load(font), -9);
+    EXPECT_EQ(emu::PrinterErrorNumber, 4104);
+    EXPECT_EQ(emu::FontCurrentInfo().kind, 0);
+    TinyFont fits;
+    for (int i = 0; i < 2000; ++i)
+        fits.Add("", 10);
+    EXPECT_EQ(load(fits), 0);
+}
+
+TEST_F(TrueTypeTest, AGlyphBeyondTheGlyphArenaGivesMinus9AndError4103) {
+    store("ARIAL", outlineFontFile("ARIAL", readSourceFile("resources/fonts/DejaVuSans-Preview.ttf")));
+    emu::FontSetResolution(600.0f);
+    ASSERT_EQ(emu::FontLoad("ARIAL", 200.0f, 200.0f), 0);
+    emu::PrinterErrorNumber = 0;
+    emu::GlyphBitmap g;
+    EXPECT_EQ(glyph('W', g), -9);
+    EXPECT_EQ(emu::PrinterErrorNumber, 4103);
+    EXPECT_EQ(g.bits, nullptr);
+    // The next character starts from an empty glyph arena again.
+    EXPECT_EQ(glyph('.', g), 0);
+    EXPECT_NE(g.bits, nullptr);
+}
+
 TEST_F(TrueTypeTest, AShippedFontCutAtAnyTableBoundaryIsRefusedOrDrawsSafely) {
     const std::string bytes = readSourceFile("resources/fonts/DejaVuSans-Preview.ttf");
     ASSERT_GT(bytes.size(), 100u);
