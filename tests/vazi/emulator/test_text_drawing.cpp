@@ -7,6 +7,7 @@
 #include "vazi/emulator/fields/TextFields.h"
 #include "vazi/emulator/interp/RenderDriver.h"
 #include "vazi/emulator/preview/Canvas.h"
+#include "vazi/emulator/vars/EmulatorClock.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 #include "vazi/emulator/vars/Variables.h"
 
@@ -107,10 +108,10 @@ class TextDrawing : public RunningPrinter {
                        "00" + width + text);
     }
     // Stores and draws a format of the given records on an empty canvas.
-    static void render(const std::string& records) {
+    static void render(const std::string& records, int keepVariables = 1) {
         emu::TheCanvas.Clear();
         send(command("FDRAW") + records + command("K"));
-        ASSERT_EQ(emu::RenderFormatFile(emu::PadName("DRAW"), 1, 0), 0);
+        ASSERT_EQ(emu::RenderFormatFile(emu::PadName("DRAW"), keepVariables, 0), 0);
     }
 };
 
@@ -208,6 +209,25 @@ TEST_F(TextDrawing, AChangedVariableIsRedrawnWithTheSegmentsAfterIt) {
     EXPECT_EQ(emu::TextFieldAt(0).last->box[0].x1, 408 + 2 * 21 + 8);
     // Box copy 1 still holds what the first drawing covered.
     EXPECT_EQ(emu::TextFieldAt(0).last->box[1].x1, 422);
+}
+
+// One whole field update at a later second: the time is drawn again as a fresh print of the
+// format at that second would show it.
+TEST_F(TextDrawing, TheFieldUpdateDrawsTheNewTimeWhereTheOldOneWas) {
+    send(softfont::download("DIGITS", 12, softfont::boxes(7, 11, 9, "0123456789:")));
+    const std::string records = command("ETIME 31") + textRecord("DIGITS", 200, 300, 12, 0, "\0TIME\0:"s);
+    ASSERT_NO_FATAL_FAILURE(render(records, 0));
+    const std::set<Dot> before = canvasDots();
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(emu::ClockFromDateTime(emu::PrinterClock, 2000, 1, 18, 18, 32, 47));
+    emu::FieldsRefresh();
+    EXPECT_EQ(emu::PrinterErrorNumber, 0);
+    EXPECT_STREQ(emu::TextFieldAt(0).first->next->text, "18:32:47");
+    const std::set<Dot> updated = canvasDots();
+    EXPECT_NE(updated, before);
+    ASSERT_NO_FATAL_FAILURE(render(records, 0));
+    EXPECT_STREQ(emu::TextFieldAt(0).first->next->text, "18:32:47");
+    EXPECT_EQ(canvasDots(), updated);
 }
 
 TEST_F(TextDrawing, DoubleHeightCodesHalveTheVerticalSizeAndThePlace) {
