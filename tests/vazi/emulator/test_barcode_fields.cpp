@@ -1,5 +1,6 @@
 // Barcode fields: the header checks, the pool, the identifier lengths, where the bands of bars
 // and the guard bars go, and the pieces and places of the human-readable line.
+#include "BarcodeCanvas.h"
 #include "EmulatorRunning.h"
 
 #include "vazi/emulator/fields/BarcodeField.h"
@@ -7,6 +8,7 @@
 #include "vazi/emulator/fields/Gs1Ai.h"
 #include "vazi/emulator/interp/FieldReaders.h"
 #include "vazi/emulator/interp/PrinterError.h"
+#include "vazi/emulator/preview/Canvas.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,16 @@ TEST_F(BarcodePool, TwentyFirstBarcodeFieldRaises1047AndTheResetFreesThePool) {
     EXPECT_EQ(emu::BarcodeFieldPoolTake(true), nullptr);
     EXPECT_NE(emu::BarcodeFieldPoolTake(false), nullptr);
     EXPECT_EQ(emu::BarcodeFieldCount(), 1);
+}
+
+TEST_F(BarcodePool, UnknownVariableEndsTheFieldBeforeAnythingIsDrawn) {
+    using namespace std::string_literals;
+    emu::TheCanvas.Clear();
+    emu::PrinterErrorNumber = 0;
+    emu::BarcodeFieldRecord r = linearRecord(5, 0, 2, 0, 1, 0, 0);
+    emu::BarcodeFieldParse("AB\0NOPE\0CD\n"s, r);
+    EXPECT_EQ(emu::PrinterErrorNumber, 1071);
+    EXPECT_TRUE(barcodecanvas::printedBox().empty());
 }
 
 TEST(BarcodeRecord, ReadsTheFieldsOfEachLineForm) {
