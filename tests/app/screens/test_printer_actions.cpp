@@ -6,9 +6,11 @@
 
 #include "app/core/Software.h"
 #include "app/editor/FormEditVariables.h"
+#include "app/objects/FontSFP.h"
 #include "app/objects/FormProperties.h"
 #include "app/objects/ModalDialogs.h"
 #include "app/objects/SavedObject.h"
+#include "app/settings/ClassDirectories.h"
 
 #include <QAction>
 #include <QLabel>
@@ -113,6 +115,41 @@ TEST_P(ActionsOnBothLines, ADoubleClickOnAFormatWithThePreviewRightAloneFetchesI
     EXPECT_EQ(fake().ReceivedCount(), 0u);
 }
 
+TEST_P(ActionsOnBothLines, TheDeletesActOnThePrinterOnlyAndReadItAgain) {
+    FormOnePrinter& window = Display(printer());
+    // A font file of the same name in the library stays where it is.
+    const std::filesystem::path fonts = bench.Scratch() / "fonts";
+    std::filesystem::create_directories(fonts);
+    testsupport::writeFile(fonts / "Arial.ttf", "font");
+    bench.settings().TheDirectories->AvailableObjFonts = fonts.string();
+    struct DeleteCase {
+        const char* key;
+        int action;
+        std::string request; // a font is named on the printer without its extension
+        int question;
+        std::vector<double> waits; // a single font or graphic waits for the printer first
+    };
+    const std::vector<DeleteCase> cases = {
+        {"DataFormats", 2308, "DF", 2453, {1.0}},  {"DataFonts03", 2310, "DAArial", 2455, {1.0, 1.0}},
+        {"DataFonts", 2311, "DA", 2452, {1.0}},    {"DataGraphics02", 2324, "DVLogo", 2462, {1.0, 1.0}},
+        {"DataGraphics", 2323, "DV", 2461, {1.0}},
+    };
+    for (const DeleteCase& c : cases) {
+        fake().On(Command(c.request), fakeprinter::Answer::Bytes("OK\n"), 1);
+        Select(window, c.key);
+        Answer(Action::Yes);
+        window.MenuRightClickSymbol_Click(c.action);
+        EXPECT_EQ(Requests(printer()), Then({c.request}, kReadBack)) << c.action;
+        EXPECT_EQ(bench.waits, c.waits) << c.action;
+        ASSERT_FALSE(bench.ui().remarks.empty()) << c.action;
+        EXPECT_EQ(bench.ui().remarks.front().line1, Text(c.question)) << c.action;
+        fake().ForgetReceived();
+        bench.waits.clear();
+        bench.ui().remarks.clear();
+    }
+    EXPECT_TRUE(std::filesystem::exists(fonts / "Arial.ttf"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, ActionsOnBothLines, ::testing::Values(int16_t{1}, int16_t{2}),
                          [](const auto& info) { return std::string(info.param == 1 ? "Tcp" : "Pty"); });
 
@@ -161,6 +198,34 @@ TEST_F(PrinterActionTest, EqualCaptionsStillRunTheirOwnEntry) {
     EXPECT_EQ(Requests(1), std::vector<std::string>{"ZF" + Padded("LABEL")}) << "fetched, never deleted";
     EXPECT_TRUE(bench.ui().remarks.empty());
     EXPECT_TRUE(bench.waits.empty());
+}
+
+TEST_F(PrinterActionTest, ThePropertiesEntriesAskThePrinterAndShowTheBox) {
+    FormOnePrinter& window = Display(1);
+    struct PropertiesCase {
+        const char* key;
+        int action;
+        std::vector<std::string> requests;
+        int shown; // a variable without a description shows no box
+    };
+    const std::vector<PropertiesCase> cases = {
+        {"DataFormats01", 2344, {"ZF" + Padded("LABEL")}, 1},
+        {"DataGraphics02", 2343, {"ZVLogo"}, 1},
+        {"DataFonts03", 2341, {"ZAArial"}, 1},
+        {"SPEED", 2367, {}, 0},
+        {"OFFSET", 2368, {}, 0},
+    };
+    for (const PropertiesCase& c : cases) {
+        bench.tcp.On(Command("ZAArial"), fakeprinter::Answer::Bytes(FontReply("Arial")), 1);
+        objtest::WhenShown<FormProperties> box([](FormProperties&) {});
+        objtest::WhenShown<FontSFP> fontBox([](FontSFP&) {});
+        Select(window, c.key);
+        window.MenuRightClickSymbol_Click(c.action);
+        EXPECT_EQ(Requests(1), c.requests) << c.action;
+        EXPECT_EQ(box.shown + fontBox.shown, c.shown) << c.action;
+        EXPECT_TRUE(bench.waits.empty()) << c.action;
+        bench.tcp.ForgetReceived();
+    }
 }
 
 TEST_F(PrinterActionTest, AVariablesEditEntryGivesTheEditorTheKeyTwiceAndTheValue) {
