@@ -191,6 +191,15 @@ TEST(Pdf417Paint, OptionsShapeAndInvertTheSymbol) {
     EXPECT_EQ(fixed.columns, 5);
     EXPECT_EQ(fixed.codewordCount, 50);
 
+    // Given columns outrank a kept rectangle, and the symbol is counted by what it became.
+    Pdf417Params overruled = rawSymbol(10, kPdf417FixedRectangle);
+    overruled.rows = 90;
+    overruled.columns = 1;
+    overruled.givenColumns = 16;
+    Pdf417Paint(overruled);
+    EXPECT_EQ(overruled.columns, 14);
+    EXPECT_EQ(overruled.codewordCount, overruled.rows * overruled.columns);
+
     Pdf417Params fixedRows = rawSymbol(100, kPdf417FixedRows);
     fixedRows.rows = 5;
     Pdf417Paint(fixedRows);

@@ -82,7 +82,7 @@ bool chooseShape(Pdf417Params& p, int& total) {
             }
         }
     }
-    if (!keptRectangle) total = p.rows * p.columns;
+    total = p.rows * p.columns;
     if (total > kPdf417MaxCodewords) {
         if (p.columns < 22) {
             p.columns = 16;
