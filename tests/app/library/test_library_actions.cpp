@@ -4,6 +4,7 @@
 // viewer entries called in their order.
 #include "../screens/ScreensTestSupport.h"
 
+#include "app/core/ErrorMng.h"
 #include "app/library/FormDownloadTo.h"
 #include "app/library/FormObjects.h"
 #include "app/objects/ClassFormatCommon.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -347,6 +349,54 @@ TEST_F(LibraryActions, EditorEntriesOpenTheEditorAsTheirKindWants) {
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[1], "GetAndDisplayPreview " + label);
     EXPECT_TRUE(bench.TakeMessages().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LibraryActions, TwoImagesOfOneTitleEachSendTheirOwnFolder) {
+    testsupport::writeFile(bench.Store() + "/data.ini",
+                           "[FunctionGet]\r\n1=Backup,Data001\r\n2=Archive\r\n\r\n"
+                           "[FunctionGet\\Archive]\r\n1=Backup,Data002\r\n");
+    ASSERT_TRUE(window->FillTreeObjects());
+    std::vector<std::string> paths;
+    FormDownloadTo::SetModalRunner([&](FormDownloadTo& dialog) {
+        paths.push_back(AllTexts::FromDisplay(dialog.FullFileNameInfo->text()));
+        dialog.cmdOK_Click();
+    });
+    for (const char* folder : {"Data002", "Data001"})
+        Run(Find([&](const TreeNode& node) {
+                return SavedObject::IsNodeAPrinterMemory(&node) && node.ImageFolder == folder;
+            }),
+            2362);
+    EXPECT_EQ(paths, (std::vector<std::string>{bench.Image("Data002"), bench.Image("Data001")}));
+}
+
+TEST_F(LibraryActions, AFailureReachingTheHandlerIsReportedOnceAndThePointerComesBack) {
+    auto failing = [this](frmMain&) -> std::unique_ptr<EditorScreen> {
+        bench.main->setCursor(Qt::WaitCursor);
+        throw std::runtime_error("window failed");
+    };
+    Screens().formatEditor = failing;
+    Screens().objectViewer = failing;
+    struct Case {
+        const char* caption;
+        int action;
+        bool told; // the user is told (the viewer's own opener keeps its failure to itself)
+    } cases[] = {{"LABEL.FRM", 2306, true}, {"ARIAL.TTF", 2313, false}, {"LOGO.VAR", 2325, false}};
+    for (const auto& [caption, action, told] : cases) {
+        SCOPED_TRACE(action);
+        bench.ui().remarks.clear();
+        Run(Captioned(caption), action);
+        if (told) {
+            EXPECT_EQ(bench.ui().remarks.size(), 1u);
+        }
+        EXPECT_EQ(bench.main->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_FALSE(ErrorMng::IsFailurePending());
+        EXPECT_NE(Captioned(caption), nullptr) << "the tree is as it was";
+    }
 }
 
 } // namespace
