@@ -260,6 +260,67 @@ TEST_F(LibraryWindow, DropsMoveImagesAndDirectoriesInsideTheStoreOnly) {
         << testsupport::readFile(env.Ini());
 }
 
+TEST_F(LibraryWindow, MovesThatWouldConfuseTheIndexChangeNothing) {
+    MakeStore("[FunctionGet]\r\n1=Line 1 before service,Data001\r\n2=Archive\r\n\r\n"
+              "[FunctionGet\\Archive]\r\n1=Old line 1,Data002\r\n2=2019\r\n3=Old line 1\r\n4=Spare\r\n\r\n"
+              "[FunctionGet\\Archive\\2019]\r\n1=Test printer,Data004\r\n2=Spare\r\n");
+    ASSERT_TRUE(window->FillTreeObjects());
+    // A directory by its caption and its parent's.
+    auto dirIn = [&](const std::string& parent, const std::string& caption) {
+        for (const auto& [key, node] : Keys())
+            if (node->Caption() == caption && SavedObject::IsNodeADirectory(node) && node->Parent() &&
+                node->Parent()->Caption() == parent)
+                return key;
+        return std::string();
+    };
+    const std::string root = SavedObject::PrinterMemoriesRootCaption();
+    struct Case {
+        const char* what;
+        std::function<std::string()> dragged, target;
+        bool moved;
+        const char* indexHolds; // empty: the index is unchanged
+    } cases[] = {
+        {"an image onto a directory of its own caption", [&] { return ImageKey("Old line 1", "Data002"); },
+         [&] { return dirIn("Archive", "Old line 1"); }, false, ""},
+        {"a directory onto its own parent", [&] { return DirectoryKey("2019"); },
+         [&] { return DirectoryKey("Archive"); }, false, ""},
+        {"an image onto the directory that holds it", [&] { return ImageKey("Test printer", "Data004"); },
+         [&] { return DirectoryKey("2019"); }, false, ""},
+        {"an image of a directory onto the store root", [&] { return ImageKey("Test printer", "Data004"); },
+         [&] { return root; }, true,
+         "[FunctionGet]\r\n1=Archive\r\n2=Line 1 before service,Data001\r\n"
+         "3=Test printer,Data004\r\n"},
+        {"a directory onto a place that holds one of its name", [&] { return dirIn("2019", "Spare"); },
+         [&] { return dirIn(root, "Archive"); }, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = testsupport::readFile(env.Ini());
+        const std::string dragged = c.dragged(), target = c.target();
+        ASSERT_FALSE(dragged.empty());
+        ASSERT_FALSE(target.empty());
+        window->PressNode(&Node(dragged));
+        window->GlobalDragging = true;
+        EXPECT_EQ(window->DropOnTree(&Node(target)), c.moved);
+        const std::string index = testsupport::readFile(env.Ini());
+        if (c.moved) {
+            EXPECT_NE(index.find(c.indexHolds), std::string::npos) << index;
+        } else {
+            EXPECT_EQ(index, before);
+        }
+    }
+}
+
+TEST_F(LibraryWindow, ALevelWithoutAnyLibraryRightGetsNoWindow) {
+    PutFile("formats", "x.frm");
+    PutFile("fonts", "Arial.ttf");
+    MakeStore(kExampleIndex);
+    env.GrantAllBut(
+        {"DataFirmware", "DataFonts", "DataFormats", "DataGraphics", "DataCustomObj", "DataPrinterMemory"});
+    EXPECT_FALSE(window->FillTreeObjects());
+    EXPECT_TRUE(window->Tree.TopLevel().empty());
+}
+
 TEST_F(LibraryWindow, ADragCarriesTheNodeKeyAndOnlyStoreNodesTakeADrop) {
     PutFile("formats", "x.frm");
     MakeStore(kExampleIndex);
