@@ -443,6 +443,41 @@ TEST_P(Download, VariablesAreNotSentToAPrinterInErrorNorFromAnotherFile) {
     EXPECT_TRUE(Silent());
 }
 
+TEST_P(Download, ADialogWithoutObjectOrNameShowsOnlyWhatItHasAndSendsNothing) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < bench.List().ListNetworkPrinters->count(); ++i)
+        lines.push_back(AllTexts::FromDisplay(bench.List().ListNetworkPrinters->item(i)->text()));
+    ASSERT_GE(lines.size(), 2u);
+    auto nameless = std::make_shared<ClassFormatCommon>();
+    nameless->Initialize_All_Format("", "", 0);
+    struct Case {
+        const char* what;
+        FormDownloadTo::Objects objects;
+        int automaticText;
+        bool manualShown;
+    } cases[] = {{"no object", {}, 2302, false}, {"a format without name or path", {}, 2334, true}};
+    cases[1].objects.format = nameless;
+    for (const Case& c : cases) {
+        for (bool automatic : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (automatic ? ", automatic" : ", manual"));
+            FormDownloadTo dialog(bench.main.get());
+            dialog.Initialize_Download(lines, bench.settings(), c.objects, "");
+            EXPECT_TRUE(dialog.Title->isHidden());
+            EXPECT_TRUE(dialog.FullFileNameInfo->isHidden());
+            EXPECT_EQ(AllTexts::FromDisplay(dialog.CmdDownloadAutomatic->text()), Text(c.automaticText));
+            EXPECT_EQ(!dialog.CmdDownloadManual->isHidden(), c.manualShown);
+            EXPECT_TRUE(dialog.Option__WithVariables->isHidden());
+            dialog.ListNetworkPrinters->setCurrentRow(target() - 1);
+            ASSERT_TRUE(dialog.CmdDownloadAutomatic->isEnabled());
+            automatic ? dialog.CmdDownloadAutomatic_Click() : dialog.CmdDownloadManual_Click();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the button closes the dialog";
+            EXPECT_TRUE(HourglassGone());
+        }
+    }
+    EXPECT_TRUE(Silent());
+    EXPECT_EQ(bench.PrinterOn(other()).ReceivedCount(), 0u);
+}
+
 const auto kLines = ::testing::Values(int16_t{1}, int16_t{2});
 const auto kLineName = [](const auto& info) { return std::string(info.param == 1 ? "Tcp" : "Pty"); };
 
