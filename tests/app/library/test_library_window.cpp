@@ -4,11 +4,15 @@
 #include "app/core/frmMain.h"
 #include "app/library/FormObjects.h"
 #include "app/objects/StoreTestSupport.h"
+#include "app/screens/TreeModelView.h"
 #include "app/settings/ClassDirectories.h"
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QMimeData>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
 
 #include <filesystem>
 
@@ -336,6 +340,34 @@ TEST_F(LibraryWindow, ADragCarriesTheNodeKeyAndOnlyStoreNodesTakeADrop) {
     EXPECT_EQ(window->GlobalNodeDragKey, "DataFormats1");
     window->PressNode(nullptr); // empty space changes nothing
     EXPECT_EQ(window->GlobalNodeDragKey, "DataFormats1");
+}
+
+TEST_F(LibraryWindow, ARightPressKeepsTheSelectionAndShowsItsMenuALeftPressSelects) {
+    PutFile("formats", "x.frm");
+    ASSERT_TRUE(window->FillTreeObjects());
+    window->show();
+    window->TreeView->expandAll();
+    QPoint fileAt;
+    for (QTreeWidgetItemIterator it(window->TreeView); *it; ++it)
+        if (window->TreeView->NodeOf(*it) == &Node("DataFormats1"))
+            fileAt = window->TreeView->visualItemRect(*it).center();
+    ASSERT_FALSE(fileAt.isNull());
+    QWidget* viewport = window->TreeView->viewport();
+
+    window->Tree.Select(&Node("DataFormats"));
+    ASSERT_TRUE(window->BuildMenu());
+    const std::vector<int> rootEntries = window->MenuEntries;
+    QTest::mousePress(viewport, Qt::RightButton, {}, fileAt);
+    EXPECT_EQ(window->Tree.Selected(), &Node("DataFormats"));
+    ASSERT_NE(window->MenuRightClick, nullptr);
+    EXPECT_TRUE(window->MenuRightClick->isVisible());
+    EXPECT_EQ(window->MenuEntries, rootEntries) << "the selected node's menu";
+    window->MenuRightClick->hide();
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, fileAt);
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, fileAt);
+    EXPECT_EQ(window->Tree.Selected(), &Node("DataFormats1"));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, fileAt);
 }
 
 TEST_F(LibraryWindow, PlacementWrittenAsLeftIsReadBack) {
