@@ -281,3 +281,40 @@ TEST_F(PrinterDrop, ADropDuringARunningReadBackIsRefusedAndThePrinterSeesNothing
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrinterDrop, TwoImagesOfOneTitleEachSendFromTheirOwnFolder) {
+    SaveImage("Backup");
+    SaveImage("Backup");
+    OpenLibrary();
+    std::vector<const TreeNode*> images;
+    std::function<void(const TreeNode&)> walk = [&](const TreeNode& node) {
+        if (SavedObject::IsNodeAPrinterMemory(&node)) images.push_back(&node);
+        for (const auto& child : node.Children())
+            walk(*child);
+    };
+    for (const auto& top : library->Tree.TopLevel())
+        walk(*top);
+    ASSERT_EQ(images.size(), 2u);
+    ASSERT_NE(images[0]->ImageFolder, images[1]->ImageFolder);
+    // The second image's folder is emptied: only it may say that nothing was found.
+    for (const auto& entry : std::filesystem::directory_iterator(bench.Image(images[1]->ImageFolder)))
+        std::filesystem::remove(entry.path());
+    FormOnePrinter& window = Display(1);
+    for (int which : {1, 0, 1}) {
+        SCOPED_TRACE(which);
+        bench.tcp.ForgetReceived();
+        bench.ui().remarks.clear();
+        Answer(Action::Yes);
+        window.TreePrinterData_DragDrop(&library->Tree, images[static_cast<std::size_t>(which)]->Key());
+        const std::vector<std::string> messages = bench.TakeMessages();
+        const bool sent = bench.tcp.Received().find(ESC + "0FLABEL") != std::string::npos;
+        EXPECT_EQ(sent, which == 0);
+        EXPECT_EQ(!messages.empty() && messages[0].substr(0, Text(2741).size()) == Text(2741), which == 1);
+        bench.ui().remarkAnswers.clear();
+        bench.waits.clear();
+    }
+}
+
+} // namespace
