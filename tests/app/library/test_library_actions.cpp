@@ -373,7 +373,7 @@ TEST_F(LibraryActions, TwoImagesOfOneTitleEachSendTheirOwnFolder) {
     EXPECT_EQ(paths, (std::vector<std::string>{bench.Image("Data002"), bench.Image("Data001")}));
 }
 
-TEST_F(LibraryActions, AFailureReachingTheHandlerIsReportedOnceAndThePointerComesBack) {
+TEST_F(LibraryActions, AFailingWindowOpenerLeavesThePointerNormalAndNothingPending) {
     auto failing = [this](frmMain&) -> std::unique_ptr<EditorScreen> {
         bench.main->setCursor(Qt::WaitCursor);
         throw std::runtime_error("window failed");

@@ -133,6 +133,14 @@ TEST_F(LibraryWindow, AMissingFolderIsCreatedAndGivesNoBranch) {
     EXPECT_EQ(window->ListFormatFiles((env.Scratch() / "blocker" / "formats").string()), -1);
 }
 
+TEST_F(LibraryWindow, OpeningTheLibraryMakesNoImageStore) {
+    PutFile("formats", "x.frm");
+    ASSERT_FALSE(std::filesystem::exists(env.Store()));
+    EXPECT_TRUE(window->FillTreeObjects());
+    EXPECT_FALSE(std::filesystem::exists(env.Store()));
+    EXPECT_EQ(window->Tree.Find(SavedObject::PrinterMemoriesRootCaption()), nullptr);
+}
+
 TEST_F(LibraryWindow, BranchesFollowTheRights) {
     PutFile("fonts", "Arial.ttf");
     PutFile("formats", "x.frm");
