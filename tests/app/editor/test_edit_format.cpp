@@ -1,6 +1,6 @@
 // The format editor: what each road shows by kind and rights, lossless save, failed saves that
 // lose nothing, save as inside the chosen folder, and the question before a changed text closes.
-#include "EditTestSupport.h"
+#include "FormatEditorFixture.h"
 #include "app/editor/FormEditFormat.h"
 #include "app/editor/FormImageRotateStretch.h"
 #include "app/editor/FormSaveAs.h"
@@ -29,53 +29,9 @@
 namespace {
 
 using Action = ScriptedUi::RemarkAnswer::Action;
+using edittest::settle;
 
-// Windows closed with delete-on-close go at the next turn of the event loop.
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class EditFormat : public ::testing::Test {
-  protected:
-    EditFormat() {
-        settings.Initialize_Allocation();
-        settings.iCurrentLevel = 1;
-        Grant(true, true);
-        std::filesystem::create_directories(env / "formats");
-        settings.TheDirectories->AvailableObjFormats = (env / "formats").string();
-        settings.TheDirectories->AvailableObjCustomizedData = (env / "formats").string();
-    }
-    void Grant(bool edit, bool preview) {
-        ClassLevel& level = settings.TheLevels.Item(1);
-        for (const auto& r : ClassPrinterData::Rights()) {
-            const std::string key = r.rightKey;
-            const bool refused =
-                (key == "DataFormatsEdit" && !edit) || (key == "DataFormatsPreview" && !preview);
-            level.cDataVisible.*(r.member) = refused ? "NNN" : "YYY";
-        }
-    }
-    // A new editor, deleted when it closes; the pointer turns null then.
-    QPointer<FormEditFormat> Open() { return QPointer<FormEditFormat>(new FormEditFormat(settings)); }
-    // The first road: a format or customised data edited from its text.
-    QPointer<FormEditFormat> Edit(const std::string& file, bool custom) {
-        QPointer<FormEditFormat> editor = Open();
-        editor->Initialize_EditFormat("A", file, settings, 0, custom);
-        editor->ManageTheEdit(file.empty() ? kText : testsupport::readFile(file));
-        return editor;
-    }
-    std::string FormatFile(const std::string& name, const std::string& text) {
-        const std::string file = (env / "formats" / name).string();
-        testsupport::writeFile(file, text);
-        return file;
-    }
-
-    const std::string kText = "\x1b"
-                              "0FA\r\n\x1b"
-                              "0T0010001000ABC\xe9\xff\x80 \r\n\x1b"
-                              "0K\r\n";
-    edittest::Env env;
-    CSettings settings;
-};
+class EditFormat : public edittest::FormatEditorFixture {};
 
 TEST_F(EditFormat, WhatEachRoadShowsByKindFileAndRights) {
     enum Kind { Format, Custom, Variables };

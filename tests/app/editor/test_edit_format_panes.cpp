@@ -118,4 +118,19 @@ TEST_F(EditorPanes, RefreshPreviewsThePrinterTextAndShowsItAgainNormalised) {
     EXPECT_FALSE(editor->Preview->ImageFormat->pixmap().isNull()) << "the printer text was previewed";
 }
 
+// The whole window shrunk to a few pixels with the picture shown: the panes keep what they show.
+TEST_F(EditorPanes, AWindowShrunkToAlmostNothingKeepsItsPicture) {
+    Open(F + "FLABEL\r\n" + F + "L0020004004000200000400004\r\n" + F + "K\r\n", false);
+    editor->show();
+    editor->CmdRefreshPreview->click();
+    ASSERT_FALSE(editor->Preview->ImageFormat->pixmap().isNull());
+    const qint64 shown = editor->Preview->ImageFormat->pixmap().cacheKey();
+    for (const QSize size : {QSize(50, 50), QSize(1, 1), QSize(50, 50), QSize(800, 600)}) {
+        editor->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor->Preview->ImageFormat->pixmap().cacheKey(), shown);
+    }
+    EXPECT_FALSE(editor->CheckFormatModified->isChecked());
+}
+
 } // namespace

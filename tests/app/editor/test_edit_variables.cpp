@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -69,6 +70,40 @@ TEST_P(EditVariables, AValueHoldingAControlByteSendsNothing) {
         EXPECT_EQ(fx.ui().remarks.size(), 1u);
         dialog->close();
     }
+    EXPECT_FALSE(fx.printer.WaitForReceived(1, 300ms));
+}
+
+// The command names the variable as the printer knows it, not as the window shows it; the new
+// value starts as the current one, which cannot be edited; an unchanged OK sends it back as is.
+TEST_P(EditVariables, TheCommandCarriesThePrinterNameOfTheVariable) {
+    QPointer<FormEditVariables> dialog(new FormEditVariables(settings));
+    dialog->Initialize(1, false);
+    dialog->ChangeAVariable("Print speed", "SPEED", "150");
+    EXPECT_EQ(dialog->VarValue->toPlainText(), "150");
+    EXPECT_EQ(dialog->VarOriginalValue->text(), "150");
+    EXPECT_FALSE(dialog->VarOriginalValue->isEnabled());
+    EXPECT_NE(dialog->Title->text().toStdString().find("Print speed"), std::string::npos);
+    dialog->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::string command = ESC + "0XSYSSPEED 150\r\n";
+    ASSERT_TRUE(fx.printer.WaitForReceived(command.size(), 2000ms));
+    EXPECT_EQ(fx.printer.Received(), command);
+}
+
+TEST_P(EditVariables, ARefusedValueSaysWhyWithItsOwnText) {
+    QPointer<FormEditVariables> dialog(new FormEditVariables(settings));
+    dialog->Initialize(1, true);
+    dialog->ChangeAVariable("SPEED", "SPEED", "old");
+    dialog->VarValue->setPlainText(QString::fromLatin1("1\t2"));
+    fx.ui().remarks.clear();
+    dialog->cmdOK->click();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(fx.ui().remarks.size(), 1u);
+    EXPECT_NE((fx.ui().remarks[0].line1 + fx.ui().remarks[0].line2).find("2471"), std::string::npos)
+        << fx.ui().remarks[0].line1 << " / " << fx.ui().remarks[0].line2;
+    EXPECT_EQ(dialog->VarValue->toPlainText(), "1\t2") << "the typed value stays to be mended";
+    dialog->close();
     EXPECT_FALSE(fx.printer.WaitForReceived(1, 300ms));
 }
 

@@ -161,6 +161,27 @@ TEST_F(StubPreview, FailureResultsGiveTheirMessages) {
     }
 }
 
+// A preview that fails leaves the picture shown before it where it was, also after a resize.
+TEST_F(StubPreview, AFailedPreviewLeavesTheShownPictureAlone) {
+    Script(1000, "1280 2000 2 11 100 299", MonoBitmap());
+    pane->stPrinterModel = "TV_64M";
+    const std::string format = Format();
+    ASSERT_TRUE(pane->GetAndDisplayPreview(format));
+    const qint64 shown = pane->ImageFormat->pixmap().cacheKey();
+    const QRect where = pane->ImageFormat->geometry();
+    for (const int code : {1062, 1051, 1057, 1060, 1054, 0}) {
+        Script(code, "1280 2000 0 0 0 0");
+        env.ui().remarks.clear();
+        EXPECT_FALSE(pane->GetAndDisplayPreview(format)) << code;
+        EXPECT_EQ(env.ui().remarks.size(), 1u) << code;
+        pane->resize(300, 300);
+        pane->resize(400, 400);
+        EXPECT_EQ(pane->ImageFormat->pixmap().cacheKey(), shown) << code;
+        EXPECT_EQ(pane->ImageFormat->geometry(), where) << code;
+        EXPECT_FALSE(pane->isHidden()) << code;
+    }
+}
+
 TEST_F(StubPreview, AnUnreadableBitmapHidesThePane) {
     const std::string garbage = (env / "garbage.bmp").string();
     testsupport::writeFile(garbage, "BM not a picture at all");
