@@ -2,6 +2,7 @@
 
 #include "vazi/emulator/interp/InterpreterState.h"
 #include "vazi/emulator/interp/MachineStubs.h"
+#include "vazi/emulator/vars/CNumberLocale.h"
 #include "vazi/emulator/vars/DisplayAccessors.h"
 #include "vazi/emulator/vars/EmulatorClock.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
@@ -80,6 +81,7 @@ std::string printInt(const std::string& format, long value) {
 
 std::string printReal(const std::string& format, double value) {
     std::array<char, 128> b{};
+    const CNumberLocale cNumbers;
     if (oneConversion(format, "fFgGeE") && format.find('l') == std::string::npos)
         std::snprintf(b.data(), b.size(), format.c_str(), value);
     else
@@ -371,7 +373,11 @@ int ValueEditStep(std::string& text, std::int32_t low, std::int32_t high, const 
         return 1;
     }
     if (has(6) || has(19) || has(11)) {
-        double value = std::atof(text.c_str()) + 0.1 * step;
+        double value = 0.1 * step;
+        {
+            const CNumberLocale cNumbers;
+            value += std::atof(text.c_str());
+        }
         const double lo = low / 10.0, hi = high / 10.0;
         int result = 1;
         // Half a tenth of slack, so a value on a limit counts as inside.

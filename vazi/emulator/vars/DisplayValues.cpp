@@ -1,4 +1,5 @@
 #include "vazi/emulator/interp/MachineStubs.h"
+#include "vazi/emulator/vars/CNumberLocale.h"
 #include "vazi/emulator/vars/DisplayAccessors.h"
 #include "vazi/emulator/vars/DisplayOperations.h"
 #include "vazi/emulator/vars/MessageTables.h"
@@ -55,6 +56,7 @@ std::string printInt(const std::string& format, std::int32_t value) {
 
 std::string printReal(const std::string& format, double value) {
     std::array<char, 128> b{};
+    const CNumberLocale cNumbers;
     if (oneConversion(format, "fFgGeE"))
         std::snprintf(b.data(), b.size(), format.c_str(), value);
     else
@@ -128,6 +130,7 @@ std::string DisplayValueGet(std::string_view name, const std::string& format, st
 }
 
 void DisplayValueSet(std::string_view name, const std::string& text, char offChoice) {
+    const CNumberLocale cNumbers;
     const double real = std::atof(text.c_str());
     const auto integer = static_cast<std::int32_t>(std::atol(text.c_str()));
     if (isOneOf(name, {"SYSWARN", "SYSREEL", "SYSPDEL", "SYSDEFP", "SYSCORNUM"})) {
