@@ -1,6 +1,7 @@
 // Replies of the emulated printer: the bytes each request and delete gives, the deletes'
 // effects and the print image, seen through a recording sink.
 #include "EmulatorRunning.h"
+#include "SoftFont.h"
 
 #include "vazi/emulator/fonts/FontCache.h"
 #include "vazi/emulator/interp/FieldReaders.h"
@@ -127,6 +128,17 @@ TEST_F(Replies, FilesByNameAndByType) {
     EXPECT_NE(ask("ZH").find("NOTE9\n"), std::string::npos);
     EXPECT_EQ(ask("ZMNOTE"), "12OK\n");
     EXPECT_EQ(ask("ZMNONE"), "OpenError:NONE ???\nOK\n");
+}
+
+// A downloaded file comes back as the download stored it, with the header the download wrote.
+TEST_F(Replies, AFileRequestGivesTheStoredBytesWithTheDownloadsHeader) {
+    send(softfont::download("SOFT", 12, softfont::boxes(5, 7, 6, "AB")));
+    const std::string stored = readWhole("SOFT", 3);
+    ASSERT_GT(stored.size(), 23u);
+    EXPECT_EQ(stored.substr(0, 15), "\x1b"
+                                    "0ASOFT      12");
+    EXPECT_EQ(ask("ZHSOFT           3"), stored + "OK\n");
+    EXPECT_EQ(emu::PrinterErrorNumber, 0);
 }
 
 TEST_F(Replies, MissingVariablesAnswer1082) {

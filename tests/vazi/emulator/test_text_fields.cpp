@@ -114,6 +114,19 @@ TEST_F(TextFields, VariableSegmentsMarkTheirVariableAndKeepAHundredCharactersOfA
     EXPECT_EQ(build("\0FILE\0\n"s)[1], "V:" + content.substr(0, 100));
 }
 
+// Two file texts of one field are read one after the other, each from its own start.
+TEST_F(TextFields, TwoFileTextsOfOneFieldReadTheirFilesInTurn) {
+    ASSERT_EQ(writeWhole("FIRST", 9, "first file, more than ten bytes"), 0);
+    ASSERT_EQ(writeWhole("SECOND", 9, "second"), 0);
+    ASSERT_TRUE(define("ONE", 'A', "FIRST"));
+    ASSERT_TRUE(define("TWO", 'A', "SECOND"));
+    ASSERT_TRUE(define("AGAIN", 'A', "FIRST"));
+    EXPECT_EQ(build("<\0ONE\0|\0TWO\0|\0AGAIN\0>\n"s),
+              (std::vector<std::string>{"L:<", "V:first file, more than ten bytes", "L:|", "V:second", "L:|",
+                                        "V:first file, more than ten bytes", "L:>"}));
+    EXPECT_EQ(emu::PrinterErrorNumber, 0);
+}
+
 TEST_F(TextFields, AnUnknownVariableEndsTheFieldWithItsSegmentsTaken) {
     ASSERT_TRUE(define("COUNT", '0', "1"));
     EXPECT_EQ(build("AB\0NOPE\0CD\n"s, false), (std::vector<std::string>{"L:AB", "V:"}));

@@ -279,6 +279,26 @@ TEST_F(Variables, FileTextsComeInPiecesAndAMissingFileGives1147) {
     EXPECT_EQ(std::string(t, len), "abc");
 }
 
+// Formats outside 1 to 4 of a month or a year leave the text as it was (a new variable's is
+// empty); the other date and time kinds show "???", a 12-hour time with its text after it.
+TEST_F(Variables, UnknownFormatsOfEachDateAndTimeKind) {
+    const struct {
+        char kind;
+        const char* definition;
+        const char* text;
+    } cases[] = {
+        {'7', "5", ""},
+        {'7', "0", ""},
+        {'6', "5", ""},
+        {'6', "0", ""},
+        {'5', "0", "???"},
+        {'3', "0", "???"},
+        {'8', "9,AM,PM", "???PM"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textOf(c.kind, c.definition), c.text) << c.kind << " " << c.definition;
+}
+
 TEST_F(Variables, AreaDefinitionSetsTheAreaOfFollowingObjects) {
     EXPECT_FALSE(define('W', "13"));
     EXPECT_EQ(vazi::emu::CurrentArea.mode, 1);
