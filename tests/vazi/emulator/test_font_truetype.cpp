@@ -101,6 +101,29 @@ TEST_F(TrueTypeTest, CurvesAreFlattenedAtEighthsWithTruncatedPoints) {
                                                         "################", ""}));
 }
 
+// Between two off-curve points the implied on-curve point is their sum shifted right by one:
+// -5 and 0 meet at -3, not at -2.
+TEST_F(TrueTypeTest, ImpliedMidpointsRoundTowardMinusInfinity) {
+    TinyFont font;
+    const auto arch = [](std::vector<TinyPoint> middle) {
+        std::vector<TinyPoint> contour = {{-8, 0}};
+        contour.insert(contour.end(), middle.begin(), middle.end());
+        contour.push_back({2, 0});
+        return simpleGlyph({contour}, -8, -7, 2, 9);
+    };
+    font.characters['i'] = font.Add(arch({{-5, 9, false}, {0, -7, false}}), 11);
+    font.characters['f'] = font.Add(arch({{-5, 9, false}, {-3, 1}, {0, -7, false}}), 11);
+    font.characters['t'] = font.Add(arch({{-5, 9, false}, {-2, 1}, {0, -7, false}}), 11);
+    ASSERT_EQ(load(font), 0);
+    emu::GlyphBitmap g;
+    ASSERT_EQ(glyph('i', g), 0);
+    const auto implied = glyphRows(g);
+    ASSERT_EQ(glyph('f', g), 0);
+    EXPECT_EQ(glyphRows(g), implied);
+    ASSERT_EQ(glyph('t', g), 0);
+    EXPECT_NE(glyphRows(g), implied) << "the glyph cannot tell the two roundings apart";
+}
+
 TEST_F(TrueTypeTest, OffsetsTruncateTowardZeroAndAFlatGlyphIsOneClearRow) {
     TinyFont font;
     font.characters['d'] = font.Add(simpleGlyph({{{-3, -5}, {7, -5}, {7, 5}, {-3, 5}}}, -3, -5, 7, 5), 9);
