@@ -67,4 +67,14 @@ TEST_F(DisplayValues, SettersStoreAndKeepARefusedValueInMemory) {
     EXPECT_EQ(emu::CurrentLanguageLetter(), 'G');
 }
 
+TEST_F(DisplayValues, RotationTextsOfTheDefaultRotation) {
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {0, "(0)"}, {1, ""}, {2, "(180)"}, {3, ""}, {-1, ""}};
+    for (const auto& [rotation, text] : cases)
+        EXPECT_EQ(emu::RotationText(rotation), text) << rotation;
+    emu::DisplayValueSet("SYSDEFROT", "2");
+    EXPECT_EQ(emu::RotationText(emu::SystemVariableGet("SYSDEFROT")), "(180)");
+    EXPECT_EQ(emu::DisplayValueGet("SYSDEFROT", "%d"), "2");
+}
+
 } // namespace

@@ -32,5 +32,8 @@ std::string DisplayValueGet(std::string_view name, const std::string& format, st
 // so a value outside the limits stays in memory while its storing is refused (1084). offChoice
 // is the character that turns a two-state variable off.
 void DisplayValueSet(std::string_view name, const std::string& text, char offChoice = 0);
+// The text the display shows after a default rotation (SYSDEFROT): "(0)" for 0 and "(180)"
+// for 2; the quarter turns have none.
+std::string RotationText(std::int32_t rotation);
 
 } // namespace vazi::emu

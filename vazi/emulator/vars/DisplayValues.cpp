@@ -164,4 +164,10 @@ void DisplayValueSet(std::string_view name, const std::string& text, char offCho
     }
 }
 
+std::string RotationText(std::int32_t rotation) {
+    if (rotation == 0) return "(0)";
+    if (rotation == 2) return "(180)";
+    return {};
+}
+
 } // namespace vazi::emu
