@@ -3,6 +3,7 @@
 #include "EmulatorRunning.h"
 
 #include "vazi/emulator/interp/ObjectList.h"
+#include "vazi/emulator/interp/RenderDriver.h"
 #include "vazi/emulator/vars/EmulatorClock.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 #include "vazi/emulator/vars/VariableKinds.h"
@@ -190,6 +191,25 @@ TEST_F(Variables, LocalCountersContinueUntilTheFormatStartsAfresh) {
     emu::FormatVariablesClear();
     c = define('4', "1,0,1", 1, "C");
     EXPECT_EQ(c->text, "1");
+}
+
+// Drawing a format again keeps its counts; a rendering that starts afresh (flag 0) begins
+// them at their start values, while a global counter keeps counting.
+TEST_F(Variables, ARenderingWithFlag0StartsTheLocalCountersAgain) {
+    send(command("GEGLOBAL 4100,1,1,0,999") + command("FCNTS") + command("ECNT 40001,1,1,0,9999") +
+         command("K"));
+    ASSERT_EQ(emu::RenderFormatFile(emu::PadName("CNTS"), 1, 0), 0);
+    for (const char* name : {"CNT", "GLOBAL"}) {
+        emu::VarRecord* c = emu::VariableFind(name, 0);
+        ASSERT_TRUE(c) << name;
+        c->handler(*c, 2, c->definition);
+        c->handler(*c, 2, c->definition);
+    }
+    ASSERT_EQ(emu::RenderFormatFile(emu::PadName("CNTS"), 1, 0), 0);
+    EXPECT_EQ(emu::VariableFind("CNT", 1)->text, "0003");
+    ASSERT_EQ(emu::RenderFormatFile(emu::PadName("CNTS"), 0, 0), 0);
+    EXPECT_EQ(emu::VariableFind("CNT", 1)->text, "0001");
+    EXPECT_EQ(emu::VariableFind("GLOBAL", 2)->text, "102");
 }
 
 TEST_F(Variables, ShiftCodesFollowTheClock) {
