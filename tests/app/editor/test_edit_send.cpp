@@ -1,6 +1,7 @@
 // The editors that talk to a printer, in a main window with the printer list: the variable
 // editor reached through the editor interface, its command and its refresh 2.0 s later, the
-// failed send's message, and the format editor's Send with its refresh.
+// failed send's message, the format editor's Send with its refresh, and close-all over changed
+// format editors.
 #include "app/editor/FormEditFormat.h"
 #include "app/editor/FormEditVariables.h"
 #include "app/link/LinkTestSupport.h"
@@ -9,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QToolBar>
 
 #include <algorithm>
 #include <stdexcept>
@@ -148,6 +152,47 @@ TEST_F(EditorsOnAPrinter, AFormatThatCannotBeSentStaysInItsEditor) {
     EXPECT_FALSE(bench.TakeMessages().empty()) << "the link said why";
     window->close();
     ProcessDeletions();
+}
+
+// Close all over two changed format editors of the main window: a question for each; the first
+// NO keeps both editors with their text, two YES close both.
+TEST_F(EditorsOnAPrinter, CloseAllAsksForEachChangedFormatEditor) {
+    using Action = ScriptedUi::RemarkAnswer::Action;
+    QAction* closeAll = bench.main->tbToolBar->findChild<QAction*>("CloseAll");
+    ASSERT_NE(closeAll, nullptr);
+    std::vector<QPointer<FormEditFormat>> editors;
+    for (const char* name : {"ONE", "TWO"}) {
+        FormatEditorEntries* entries = EditorSlots::OpenFormatEditor();
+        ASSERT_NE(entries, nullptr);
+        const std::string file = (bench.Scratch() / (std::string(name) + ".FRM")).string();
+        testsupport::writeFile(file, ESC + "0F" + name + "\r\n" + ESC + "0K\r\n");
+        entries->Initialize_EditFormat(name, file, bench.settings(), 0, false);
+        entries->ManageTheEdit(testsupport::readFile(file));
+        editors.emplace_back(dynamic_cast<FormEditFormat*>(entries));
+        ASSERT_FALSE(editors.back().isNull());
+        editors.back()->RichText->moveCursor(QTextCursor::End);
+        editors.back()->RichText->insertPlainText("typed");
+        ASSERT_TRUE(editors.back()->CheckFormatModified->isChecked());
+    }
+    auto questions = [&] {
+        return std::count_if(bench.ui().remarks.begin(), bench.ui().remarks.end(),
+                             [](const auto& r) { return r.line1 == Text(2508); });
+    };
+    bench.ui().remarkAnswers = {{Action::No, ""}};
+    closeAll->trigger();
+    ProcessDeletions();
+    EXPECT_EQ(questions(), 1);
+    for (const auto& editor : editors) {
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_NE(editor->RichText->Bytes().find("typed"), std::string::npos);
+    }
+    bench.ui().remarks.clear();
+    bench.ui().remarkAnswers = {{Action::Yes, ""}, {Action::Yes, ""}};
+    closeAll->trigger();
+    ProcessDeletions();
+    EXPECT_EQ(questions(), 2);
+    for (const auto& editor : editors)
+        EXPECT_TRUE(editor.isNull());
 }
 
 } // namespace
