@@ -223,7 +223,10 @@ bool ClassPrinterMemory::SendImageVariables(int16_t piNetworkNumberDest, const s
         record.GetCollectionAllVariables(text, pbItsSystemVariable ? -1 : 0);
         ok = SendWithEscZX_Z9(true, pbItsSystemVariable, record, prRichTextToUse, pFormWithStatusBar,
                               pProgressBar);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A send that breaks off is never taken for one that went through.
+        ErrorMng::TrapException(e);
+        ErrorMng::ReportError("372", "", "");
         ok = false;
     }
     prRichTextToUse.Clear();
@@ -262,7 +265,10 @@ bool ClassPrinterMemory::ReplayPrinterMemory(int16_t piNetworkNumberDest, ByteBu
             ok = SendWithEscZX_Z9(false, system, record, prRichTextToUse, pFormWithStatusBar, pProgressBar);
             if (ok) SavedObject::WaitAfterRequest(request, pFormWithStatusBar);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A replay that breaks off is never taken for one that went through.
+        ErrorMng::TrapException(e);
+        ErrorMng::ReportError("372", "", "");
         ok = false;
     }
     return ok;

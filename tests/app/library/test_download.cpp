@@ -5,6 +5,7 @@
 #include "../screens/ScreensTestSupport.h"
 #include "app/link/ReplyFixtures.h"
 
+#include "app/core/ErrorMng.h"
 #include "app/library/DownloadObjects.h"
 #include "app/library/FormDownloadTo.h"
 #include "app/objects/ClassFormatCommon.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -476,6 +478,23 @@ TEST_P(Download, ADialogWithoutObjectOrNameShowsOnlyWhatItHasAndSendsNothing) {
     }
     EXPECT_TRUE(Silent());
     EXPECT_EQ(bench.PrinterOn(other()).ReceivedCount(), 0u);
+}
+
+TEST_P(Download, AFailureDuringTheSendIsReportedAndTheHourglassGoes) {
+    SaveImageOfTheOtherPrinter();
+    TimeModule::SetWaitRecorder([this](double) {
+        bench.main->setCursor(Qt::WaitCursor);
+        throw std::runtime_error("link lost");
+    });
+    bench.ui().remarks.clear();
+    Answer(Action::Yes);
+    Script(Press::Automatic);
+    DownloadObjects::DownloadPrinterMemory("Backup", bench.settings(), bench.Image());
+    ASSERT_FALSE(bench.ui().remarks.empty());
+    const std::string told = bench.ui().remarks.back().line1 + " " + bench.ui().remarks.back().line2;
+    EXPECT_NE(told.find("link lost"), std::string::npos) << told;
+    EXPECT_TRUE(HourglassGone());
+    EXPECT_FALSE(ErrorMng::IsFailurePending());
 }
 
 const auto kLines = ::testing::Values(int16_t{1}, int16_t{2});
