@@ -337,6 +337,14 @@ void FakePrinter::run() {
             if (p.fd == listenFd_ && (p.revents & POLLIN)) {
                 const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
                 if (fd >= 0) {
+                    // What the previous connection sent before it closed is still queued on it:
+                    // take it in first, or a quick reconnect would lose the end of a send.
+                    if (line_ == Line::Tcp && connFd_ >= 0) {
+                        char buf[65536];
+                        ssize_t n;
+                        while ((n = ::read(connFd_, buf, sizeof buf)) > 0)
+                            onReceived(buf, static_cast<std::size_t>(n));
+                    }
                     std::lock_guard lock(mutex_);
                     closeConnection(false);
                     connFd_ = fd;
