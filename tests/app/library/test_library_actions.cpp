@@ -10,12 +10,14 @@
 #include "app/objects/ClassFormatCommon.h"
 #include "app/objects/EditorSlots.h"
 #include "app/objects/SavedObject.h"
+#include "app/screens/TreeModelView.h"
 #include "app/settings/ClassDirectories.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <filesystem>
 #include <functional>
@@ -397,6 +399,45 @@ TEST_F(LibraryActions, AFailingWindowOpenerLeavesThePointerNormalAndNothingPendi
         EXPECT_FALSE(ErrorMng::IsFailurePending());
         EXPECT_NE(Captioned(caption), nullptr) << "the tree is as it was";
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LibraryActions, EnterRunsTheDefaultEntryOnlyWhereTheMenuWouldOfferIt) {
+    int dialogs = 0;
+    FormDownloadTo::SetModalRunner([&](FormDownloadTo& dialog) {
+        ++dialogs;
+        dialog.cmdOK_Click();
+    });
+    window->show();
+    struct Case {
+        const char* caption;
+        std::set<std::string> refused;
+        bool runs;
+    } cases[] = {
+        {"LABEL.FRM", {}, true},
+        {"LABEL.FRM", {"DataFormats"}, false},
+        {"LABEL.FRM", {"DataFormatsEdit", "DataFormatsPreview", "DataFormatsProperties"}, false},
+        {"Backup", {}, false},
+        {"Archive", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        bench.GrantAllBut(c.refused);
+        log.clear();
+        bench.ui().remarks.clear();
+        window->Tree.Select(Captioned(c.caption));
+        QTest::keyClick(window->TreeView, Qt::Key_Return);
+        EXPECT_EQ(!log.empty(), c.runs);
+        if (c.runs) {
+            EXPECT_EQ(log.front(), "Initialize_EditFormat LABEL.FRM|formats/LABEL.FRM|0|format");
+        }
+        EXPECT_TRUE(bench.ui().remarks.empty());
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(bench.tcp.Connections(), 0);
 }
 
 } // namespace
