@@ -224,6 +224,33 @@ TEST_F(LibraryWindow, ARefusedNameKeepsTheCaptionAndTheIndex) {
     }
 }
 
+TEST_F(LibraryWindow, AnImageTitleThatReadsLikeIndexSyntaxSurvivesTheIndex) {
+    MakeStore(kExampleIndex);
+    ASSERT_TRUE(window->FillTreeObjects());
+    const std::string before = testsupport::readFile(env.Ini());
+    // Refused: nothing but blanks, or a control byte.
+    for (const char* name : {"   ", "a\tb"}) {
+        SCOPED_TRACE(name);
+        window->Tree.Select(&Node(ImageKey("Test printer", "Data004")));
+        EXPECT_FALSE(window->AfterLabelEdit(name));
+        EXPECT_EQ(testsupport::readFile(env.Ini()), before);
+    }
+    // Accepted, and read back from the index as the same image in the same folder.
+    for (const char* name : {"B,Data001", "x]", "[y]", "a=b"}) {
+        SCOPED_TRACE(name);
+        std::string current;
+        for (const auto& [k, node] : Keys())
+            if (SavedObject::IsNodeAPrinterMemory(node) && node->ImageFolder == "Data004") current = k;
+        ASSERT_FALSE(current.empty());
+        window->Tree.Select(&Node(current));
+        EXPECT_TRUE(window->AfterLabelEdit(name));
+        ASSERT_TRUE(window->FillTreeObjects());
+        EXPECT_FALSE(ImageKey(name, "Data004").empty()) << testsupport::readFile(env.Ini());
+        EXPECT_FALSE(DirectoryKey("2019").empty());
+        EXPECT_FALSE(ImageKey("Line 1 before service", "Data001").empty());
+    }
+}
+
 TEST_F(LibraryWindow, DropsMoveImagesAndDirectoriesInsideTheStoreOnly) {
     PutFile("formats", "x.frm");
     MakeStore(kExampleIndex);
