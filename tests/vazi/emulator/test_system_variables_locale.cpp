@@ -1,6 +1,7 @@
 // System variables read and print their numbers with a point, whatever locale the Qt program
 // took from a technician's environment: the German one writes decimal commas.
 #include "EmulatorRunning.h"
+#include "support/GermanLocale.h"
 
 #include "vazi/emulator/vars/DisplayAccessors.h"
 #include "vazi/emulator/vars/DisplayOperations.h"
@@ -17,31 +18,7 @@ namespace {
 using namespace emutest;
 namespace emu = vazi::emu;
 
-class GermanLocale {
-  public:
-    GermanLocale() {
-        const char* old = std::getenv("LC_ALL");
-        hadValue_ = old != nullptr;
-        if (old) saved_ = old;
-        ::setenv("LC_ALL", "de_DE.UTF-8", 1);
-        active_ = std::setlocale(LC_ALL, "") != nullptr;
-    }
-    ~GermanLocale() {
-        if (hadValue_)
-            ::setenv("LC_ALL", saved_.c_str(), 1);
-        else
-            ::unsetenv("LC_ALL");
-        std::setlocale(LC_ALL, "C");
-    }
-    GermanLocale(const GermanLocale&) = delete;
-    GermanLocale& operator=(const GermanLocale&) = delete;
-    bool Active() const { return active_; }
-
-  private:
-    std::string saved_;
-    bool hadValue_ = false;
-    bool active_ = false;
-};
+using testsupport::GermanLocale;
 
 class SystemVariablesGerman : public RunningPrinter {
   protected:

@@ -3,6 +3,7 @@
 // a technician's PC in force (as the Qt program sets it from the environment).
 #include "EmulatorRunning.h"
 #include "SoftFont.h"
+#include "support/GermanLocale.h"
 
 #include "vazi/emulator/interp/RenderDriver.h"
 #include "vazi/emulator/preview/Canvas.h"
@@ -63,31 +64,7 @@ std::string run(const std::vector<std::pair<std::string, std::string>>& formats)
     return canvas;
 }
 
-class GermanLocale {
-  public:
-    GermanLocale() {
-        const char* old = std::getenv("LC_ALL");
-        if (old) saved_ = old;
-        hadValue_ = old != nullptr;
-        ::setenv("LC_ALL", "de_DE.UTF-8", 1);
-        active_ = std::setlocale(LC_ALL, "") != nullptr;
-    }
-    ~GermanLocale() {
-        if (hadValue_)
-            ::setenv("LC_ALL", saved_.c_str(), 1);
-        else
-            ::unsetenv("LC_ALL");
-        std::setlocale(LC_ALL, "C");
-    }
-    GermanLocale(const GermanLocale&) = delete;
-    GermanLocale& operator=(const GermanLocale&) = delete;
-    bool Active() const { return active_; }
-
-  private:
-    std::string saved_;
-    bool hadValue_ = false;
-    bool active_ = false;
-};
+using testsupport::GermanLocale;
 
 TEST(TextDeterminism, TheSameFormatDrawsTheSameDotsEveryTimeAndUnderAGermanLocale) {
     const std::pair<std::string, std::string> codes{"CODES", dateCodeFormat()};

@@ -2,6 +2,7 @@
 // graphic) previewed through the library's export, as the main program asks for it: every
 // symbol, cut from the preview bitmap, decodes to the format's data, and the bitmap is the same
 // byte for byte on every run, after other previews and under a German locale.
+#include "support/GermanLocale.h"
 #include "vazi/exports/Vazi_TVL.h"
 
 #include "support/TempDir.h"
@@ -60,31 +61,7 @@ std::string otherFormat() {
            oracle::line("B2205000300008H0010b0Other pack") + oracle::line("K");
 }
 
-class GermanLocale {
-  public:
-    GermanLocale() {
-        const char* old = std::getenv("LC_ALL");
-        hadValue_ = old != nullptr;
-        if (old) saved_ = old;
-        ::setenv("LC_ALL", "de_DE.UTF-8", 1);
-        active_ = std::setlocale(LC_ALL, "") != nullptr;
-    }
-    ~GermanLocale() {
-        if (hadValue_)
-            ::setenv("LC_ALL", saved_.c_str(), 1);
-        else
-            ::unsetenv("LC_ALL");
-        std::setlocale(LC_ALL, "C");
-    }
-    GermanLocale(const GermanLocale&) = delete;
-    GermanLocale& operator=(const GermanLocale&) = delete;
-    bool Active() const { return active_; }
-
-  private:
-    std::string saved_;
-    bool hadValue_ = false;
-    bool active_ = false;
-};
+using testsupport::GermanLocale;
 
 class TypicalFormat : public ::testing::Test {
   protected:
