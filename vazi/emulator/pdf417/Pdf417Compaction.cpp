@@ -104,6 +104,13 @@ class TextValues {
         return isPunctuation(c);
     }
 
+    // Latches to mode with the given sub-mode value, then writes c there.
+    void latch(std::uint16_t latchValue, SubMode mode, std::uint8_t c) {
+        half(latchValue);
+        mode_ = mode;
+        half(valueIn(mode_, c));
+    }
+
     // A punctuation character from alpha, lower or mixed: latch when two more follow.
     void punctuation(std::size_t i, std::uint8_t c, bool fromMixed) {
         if (nextTwo(i, isPunctuation)) {
@@ -134,13 +141,9 @@ class TextValues {
         switch (mode_) {
         case SubMode::Alpha:
             if (isLower(c)) {
-                half(kToLower);
-                mode_ = SubMode::Lower;
-                half(valueIn(mode_, c));
+                latch(kToLower, SubMode::Lower, c);
             } else if (isMixed(c)) {
-                half(kToMixed);
-                mode_ = SubMode::Mixed;
-                half(valueIn(mode_, c));
+                latch(kToMixed, SubMode::Mixed, c);
             } else {
                 punctuation(i, c, false);
             }
@@ -156,22 +159,16 @@ class TextValues {
                 }
                 half(valueIn(SubMode::Alpha, c));
             } else if (isMixed(c)) {
-                half(kToMixed);
-                mode_ = SubMode::Mixed;
-                half(valueIn(mode_, c));
+                latch(kToMixed, SubMode::Mixed, c);
             } else {
                 punctuation(i, c, false);
             }
             break;
         case SubMode::Mixed:
             if (isLower(c)) {
-                half(kToLower);
-                mode_ = SubMode::Lower;
-                half(valueIn(mode_, c));
+                latch(kToLower, SubMode::Lower, c);
             } else if (isUpper(c)) {
-                half(kToMixed);
-                mode_ = SubMode::Alpha;
-                half(valueIn(mode_, c));
+                latch(kToMixed, SubMode::Alpha, c);
             } else {
                 punctuation(i, c, true);
             }

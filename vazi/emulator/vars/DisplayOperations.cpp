@@ -46,25 +46,8 @@ char secondChoice() {
     return t.empty() ? '\0' : t[0];
 }
 
-// A caller's format is used only when it holds exactly one conversion of the wanted kind, so
-// no format can read past its arguments.
 bool oneConversion(const std::string& format, std::string_view kinds) {
-    int conversions = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') continue;
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        while (j < format.size() &&
-               std::string_view("-+ 0#.0123456789l").find(format[j]) != std::string_view::npos)
-            ++j;
-        if (j >= format.size() || kinds.find(format[j]) == std::string_view::npos) return false;
-        ++conversions;
-        i = j;
-    }
-    return conversions == 1;
+    return FormatHasOneConversion(format, kinds, true);
 }
 
 std::string printInt(const std::string& format, long value) {
@@ -411,6 +394,27 @@ void DisplayOperationsReset() {
     overrideState = 0;
     online = false;
     counterSavePending = false;
+}
+
+// A caller's format is used only when it holds exactly one conversion of the wanted kind, so
+// no format can read past its arguments.
+bool FormatHasOneConversion(const std::string& format, std::string_view kinds, bool allowLong) {
+    const std::string_view flags = allowLong ? "-+ 0#.0123456789l" : "-+ 0#.0123456789";
+    int conversions = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < format.size() && flags.find(format[j]) != std::string_view::npos)
+            ++j;
+        if (j >= format.size() || kinds.find(format[j]) == std::string_view::npos) return false;
+        ++conversions;
+        i = j;
+    }
+    return conversions == 1;
 }
 
 } // namespace vazi::emu

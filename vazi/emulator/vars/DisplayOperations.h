@@ -5,8 +5,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vazi::emu {
+
+// True when format holds exactly one conversion, of one of kinds (flags, width and precision
+// allowed; with allowLong also the 'l' length), so printing one value with it is safe.
+bool FormatHasOneConversion(const std::string& format, std::string_view kinds, bool allowLong);
 
 // User n (0 to 9): 1 when the entry reads. User 0 has only a code.
 int UserEntry(int n, int& enabled, std::string& name, std::string& code);

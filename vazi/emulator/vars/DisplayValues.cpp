@@ -27,22 +27,7 @@ char choiceCharacter(int number) {
 }
 
 bool oneConversion(const std::string& format, std::string_view kinds) {
-    int conversions = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') continue;
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        while (j < format.size() &&
-               std::string_view("-+ 0#.0123456789").find(format[j]) != std::string_view::npos)
-            ++j;
-        if (j >= format.size() || kinds.find(format[j]) == std::string_view::npos) return false;
-        ++conversions;
-        i = j;
-    }
-    return conversions == 1;
+    return FormatHasOneConversion(format, kinds, false);
 }
 
 std::string printInt(const std::string& format, std::int32_t value) {
