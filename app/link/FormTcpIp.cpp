@@ -1,6 +1,7 @@
 #include "app/link/FormTcpIp.h"
 
 #include "app/core/AllTexts.h"
+#include "app/core/DialogParts.h"
 #include "app/core/Software.h"
 #include "app/link/CommTcpIp2005.h"
 
@@ -34,14 +35,7 @@ FormTcpIp::FormTcpIp(QWidget* parent) : QDialog(parent) {
     setObjectName("FormTcpIp");
     setModal(true);
     resize(351, 225); // 5265 x 3375 twips
-    Title = new QLabel(this);
-    Title->setObjectName("Title");
-    Title->setAlignment(Qt::AlignCenter);
-    Title->setWordWrap(true);
-    QFont large = Title->font();
-    large.setPointSizeF(large.pointSizeF() * 1.5);
-    large.setBold(true);
-    Title->setFont(large);
+    Title = DialogParts::NewTitle(this);
 
     TcpIpPortNumber = new QLineEdit(this);
     TcpIpPortNumber->setObjectName("TcpIpPortNumber");
@@ -89,11 +83,7 @@ FormTcpIp::FormTcpIp(QWidget* parent) : QDialog(parent) {
     linkRow->addWidget(TcpIpPortNumber);
     linkRow->addWidget(Label4);
     linkRow->addWidget(FrameTcpipAdress, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ImageEntreprise);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(ImageCancel);
+    QHBoxLayout* buttons = DialogParts::NewButtonRow(ImageEntreprise, {cmdOK, ImageCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Title);
     layout->addLayout(linkRow);

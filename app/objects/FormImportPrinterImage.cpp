@@ -1,6 +1,7 @@
 #include "app/objects/FormImportPrinterImage.h"
 
 #include "app/core/AllTexts.h"
+#include "app/core/DialogParts.h"
 #include "app/core/FileManagement.h"
 #include "app/core/Software.h"
 #include "app/core/frmMain.h"
@@ -29,24 +30,12 @@ FormImportPrinterImage::ModalRunner& modalRunner() {
     return runner;
 }
 
-void caption(QAbstractButton* button, int text) {
-    button->setText(AllTexts::GetQText(text));
-    button->setAccessibleName(button->text());
-}
-
 } // namespace
 
 FormImportPrinterImage::FormImportPrinterImage(QWidget* parent) : QDialog(parent) {
     setObjectName("FormImportPrinterImage");
     setModal(true);
-    Title = new QLabel(this);
-    Title->setObjectName("Title");
-    Title->setAlignment(Qt::AlignCenter);
-    Title->setWordWrap(true);
-    QFont large = Title->font();
-    large.setPointSizeF(large.pointSizeF() * 1.5);
-    large.setBold(true);
-    Title->setFont(large);
+    Title = DialogParts::NewTitle(this);
     TextPrinterName = new QLineEdit(this);
     TextPrinterName->setObjectName("TextPrinterName");
     TextPrinterName->setReadOnly(true);
@@ -55,17 +44,11 @@ FormImportPrinterImage::FormImportPrinterImage(QWidget* parent) : QDialog(parent
     ListPrinterImages = new QListWidget(this);
     ListPrinterImages->setObjectName("ListPrinterImages");
     LabelIdentifier->setBuddy(ListPrinterImages);
-    FrameDirectory = new QGroupBox(this);
-    FrameDirectory->setObjectName("FrameDirectory");
-    TextDirectory = new QLineEdit(FrameDirectory);
-    TextDirectory->setObjectName("TextDirectory");
-    TextDirectory->setEnabled(false);
-    CommandBrowse = new QPushButton(FrameDirectory);
-    CommandBrowse->setObjectName("CommandBrowse");
+    const DialogParts::FolderBox folder = DialogParts::NewFolderBox(this);
+    FrameDirectory = folder.Frame;
+    TextDirectory = folder.Directory;
+    CommandBrowse = folder.Browse;
     CommandBrowse->setAutoDefault(false);
-    auto* folderRow = new QHBoxLayout(FrameDirectory);
-    folderRow->addWidget(TextDirectory, 1);
-    folderRow->addWidget(CommandBrowse);
     Check_WithVariables = new QCheckBox(this);
     Check_WithVariables->setObjectName("Check_WithVariables");
     CmdAddPrinterImage = new QPushButton(this);
@@ -80,12 +63,8 @@ FormImportPrinterImage::FormImportPrinterImage(QWidget* parent) : QDialog(parent
     ImageEntreprise = new QLabel(this);
     ImageEntreprise->setObjectName("ImageEntreprise");
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ImageEntreprise);
-    buttons->addStretch();
-    buttons->addWidget(CmdAddPrinterImage);
-    buttons->addWidget(CmdRestorePrinterImage);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons =
+        DialogParts::NewButtonRow(ImageEntreprise, {CmdAddPrinterImage, CmdRestorePrinterImage, cmdCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Title);
     layout->addWidget(TextPrinterName);
@@ -106,16 +85,16 @@ FormImportPrinterImage::FormImportPrinterImage(QWidget* parent) : QDialog(parent
     // The load step.
     Software::PrepareFormLook(this, "", "");
     GlobPrinterMemoryName.clear();
-    caption(cmdCancel, 305);
+    DialogParts::Caption(cmdCancel, 305);
     Title->setText(AllTexts::GetQText(2370));
     LabelIdentifier->setText(AllTexts::GetQText(2607));
     ListPrinterImages->setAccessibleName(LabelIdentifier->text());
-    caption(CommandBrowse, 2300);
+    DialogParts::Caption(CommandBrowse, 2300);
     FrameDirectory->setTitle(AllTexts::GetQText(2153));
     TextDirectory->setAccessibleName(FrameDirectory->title());
-    caption(CmdAddPrinterImage, 2328);
-    caption(CmdRestorePrinterImage, 2321);
-    caption(Check_WithVariables, 526);
+    DialogParts::Caption(CmdAddPrinterImage, 2328);
+    DialogParts::Caption(CmdRestorePrinterImage, 2321);
+    DialogParts::Caption(Check_WithVariables, 526);
     CmdAddPrinterImage->setEnabled(false);
     CmdRestorePrinterImage->setEnabled(false);
     Check_WithVariables->setChecked(true);

@@ -1,6 +1,7 @@
 #include "app/objects/FormSavePrinterMemory.h"
 
 #include "app/core/AllTexts.h"
+#include "app/core/DialogParts.h"
 #include "app/core/Displays.h"
 #include "app/core/FileManagement.h"
 #include "app/core/Software.h"
@@ -25,24 +26,12 @@ FormSavePrinterMemory::ModalRunner& modalRunner() {
     return runner;
 }
 
-void caption(QPushButton* button, int text) {
-    button->setText(AllTexts::GetQText(text));
-    button->setAccessibleName(button->text());
-}
-
 } // namespace
 
 FormSavePrinterMemory::FormSavePrinterMemory(QWidget* parent) : QDialog(parent) {
     setObjectName("FormSavePrinterMemory");
     setModal(true);
-    Title = new QLabel(this);
-    Title->setObjectName("Title");
-    Title->setAlignment(Qt::AlignCenter);
-    Title->setWordWrap(true);
-    QFont large = Title->font();
-    large.setPointSizeF(large.pointSizeF() * 1.5);
-    large.setBold(true);
-    Title->setFont(large);
+    Title = DialogParts::NewTitle(this);
     TextPrinterName = new QLineEdit(this);
     TextPrinterName->setObjectName("TextPrinterName");
     TextPrinterName->setReadOnly(true);
@@ -51,16 +40,10 @@ FormSavePrinterMemory::FormSavePrinterMemory(QWidget* parent) : QDialog(parent) 
     SavedDataName = new QLineEdit(this);
     SavedDataName->setObjectName("SavedDataName");
     LabelIdentifier->setBuddy(SavedDataName);
-    FrameDirectory = new QGroupBox(this);
-    FrameDirectory->setObjectName("FrameDirectory");
-    TextDirectory = new QLineEdit(FrameDirectory);
-    TextDirectory->setObjectName("TextDirectory");
-    TextDirectory->setEnabled(false);
-    CommandBrowse = new QPushButton(FrameDirectory);
-    CommandBrowse->setObjectName("CommandBrowse");
-    auto* folderRow = new QHBoxLayout(FrameDirectory);
-    folderRow->addWidget(TextDirectory, 1);
-    folderRow->addWidget(CommandBrowse);
+    const DialogParts::FolderBox folder = DialogParts::NewFolderBox(this);
+    FrameDirectory = folder.Frame;
+    TextDirectory = folder.Directory;
+    CommandBrowse = folder.Browse;
     CmdYES = new QPushButton(this);
     CmdYES->setObjectName("CmdYES");
     CmdYES->setDefault(true);
@@ -70,11 +53,7 @@ FormSavePrinterMemory::FormSavePrinterMemory(QWidget* parent) : QDialog(parent) 
     ImageEntreprise = new QLabel(this);
     ImageEntreprise->setObjectName("ImageEntreprise");
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ImageEntreprise);
-    buttons->addStretch();
-    buttons->addWidget(CmdYES);
-    buttons->addWidget(CmdNO);
+    QHBoxLayout* buttons = DialogParts::NewButtonRow(ImageEntreprise, {CmdYES, CmdNO});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Title);
     layout->addWidget(TextPrinterName);
@@ -89,9 +68,9 @@ FormSavePrinterMemory::FormSavePrinterMemory(QWidget* parent) : QDialog(parent) 
 
     // The load step.
     Software::PrepareFormLook(this, "", "");
-    caption(CmdYES, 304);
-    caption(CmdNO, 305);
-    caption(CommandBrowse, 2300);
+    DialogParts::Caption(CmdYES, 304);
+    DialogParts::Caption(CmdNO, 305);
+    DialogParts::Caption(CommandBrowse, 2300);
     Title->setText(AllTexts::GetQText(2314));
     LabelIdentifier->setText(AllTexts::GetQText(1312));
     SavedDataName->setAccessibleName(LabelIdentifier->text());
