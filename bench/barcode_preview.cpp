@@ -5,6 +5,8 @@
 // over libzint's time.
 #include "vazi/emulator/preview/PreviewLifecycle.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
@@ -17,9 +19,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
+
+using benchsupport::CommandLine;
+using benchsupport::ProgramFolder;
+using benchsupport::ReadBytes;
 
 using namespace std::string_literals;
 
@@ -29,52 +34,32 @@ const std::string kQr = "https://example.com/lot/4711?best-before=2027-12-18";
 const std::string kMatrix = "LOT4711 BB181227";
 const std::string kPdf = "Lot 4711, best before 18.12.2027, line 3, shift B, 0123456789012345";
 
-std::string folder() {
-    static std::string path;
-    if (!path.empty()) return path;
-    std::string pattern = (std::filesystem::temp_directory_path() / "brevik-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-    return path;
-}
-
-std::string line(const std::string& body) {
-    return "\x1b"
-           "0" +
-           body + "\r\n";
-}
-
 std::string makeFormat() {
-    const std::string path = folder() + "/TVL.TMP";
+    const std::string path = ProgramFolder() + "/TVL.TMP";
     std::string payload;
     for (int r = 0; r < 64; ++r) {
         payload += "\x00\x08"s;
         for (int b = 0; b < 8; ++b)
             payload += static_cast<char>((r * 7 + b * 13) & 0xFF);
     }
-    std::string text = line("FTYPICAL");
+    std::string text = CommandLine("FTYPICAL");
     // Text: font, x, y, points, turn, 00, text.
-    text += line("TBENCH     0040004024000Lot 4711 best before 18.12.2027");
+    text += CommandLine("TBENCH     0040004024000Lot 4711 best before 18.12.2027");
     // Linear: type, x, y, height, turn, module, ratio, human-readable, check digit, 0, text.
-    text += line("B01004001500080020000" + kEan);
-    text += line("B05040001500080021010" + kCode39);
+    text += CommandLine("B01004001500080020000" + kEan);
+    text += CommandLine("B05040001500080021010" + kCode39);
     // QR Code: type, x, y, module, level, 00, turn, 0, mode, 0, text.
-    text += line("B22004004000004M0000b0" + kQr);
+    text += CommandLine("B22004004000004M0000b0" + kQr);
     // Data Matrix: type, x, y, format, level, turn, option, automatic size, 00, 00, kit, module.
-    text += line("B200500040013300100000106" + kMatrix);
+    text += CommandLine("B200500040013300100000106" + kMatrix);
     // PDF417: type, x, y, level, turn, 00, row height, module, columns, rows, text.
-    text += line("B21004008000200006020000" + kPdf);
-    text +=
-        line("VLOGO      006400640" + std::to_string(1000000 + payload.size()).substr(1)) + "\x1b" + payload;
-    text += line("WLOGO      0900080010");
-    text += line("K");
+    text += CommandLine("B21004008000200006020000" + kPdf);
+    text += CommandLine("VLOGO      006400640" + std::to_string(1000000 + payload.size()).substr(1)) +
+            "\x1b" + payload;
+    text += CommandLine("WLOGO      0900080010");
+    text += CommandLine("K");
     std::ofstream(path, std::ios::binary) << text;
     return path;
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The five symbols drawn by libzint into its memory bitmap at two pixels a module.
@@ -104,14 +89,14 @@ bool zintSymbols() {
 
 void TypicalFormatPreview(benchmark::State& state) {
     static const std::string format = makeFormat();
-    const std::string bitmap = folder() + "/TVL.TMP.Bmp";
+    const std::string bitmap = ProgramFolder() + "/TVL.TMP.Bmp";
     std::array<std::int16_t, 6> o{};
     const vazi::emu::PreviewOutputs out{&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]};
     using clock = std::chrono::steady_clock;
     clock::duration read{}, preview{}, zint{};
     for (auto _ : state) {
         const auto t0 = clock::now();
-        benchmark::DoNotOptimize(readBytes(format));
+        benchmark::DoNotOptimize(ReadBytes(format));
         const auto t1 = clock::now();
         if (vazi::emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 1, out) != 1000) {
             state.SkipWithError("the preview failed");

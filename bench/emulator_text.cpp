@@ -12,6 +12,8 @@
 #include "vazi/emulator/preview/HostLink.h"
 #include "vazi/emulator/preview/PreviewLifecycle.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -21,48 +23,31 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
+
+using benchsupport::CommandLine;
+using benchsupport::Padded;
+using benchsupport::ProgramFolder;
+using benchsupport::ReadBytes;
 
 namespace emu = vazi::emu;
 
 constexpr const char* kAlphabet = "ABCDEFGHIJ0123456789:. ";
 
-std::string folder() {
-    static std::string path;
-    if (!path.empty()) return path;
-    std::string pattern = (std::filesystem::temp_directory_path() / "brevik-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-    return path;
-}
-
-std::string line(const std::string& body) {
-    return "\x1b"
-           "0" +
-           body + "\r\n";
-}
-
-std::string number(int value, int width) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*d", width, value);
-    return text;
-}
-
 // 120 fields in the four turns, each 40 characters.
 std::string formatText(int points) {
-    std::string text = line("FBENCH");
+    std::string text = CommandLine("FBENCH");
     const std::string alphabet = kAlphabet;
     for (int i = 0; i < 120; ++i) {
         std::string content;
         for (int k = 0; k < 40; ++k)
             content +=
                 alphabet[static_cast<std::size_t>((i * 7 + k * 3) % static_cast<int>(alphabet.size()))];
-        text += line("TBENCH     " + number((i * 37) % 1200, 4) + number(40 + (i * 53) % 1900, 4) +
-                     number(points, 2) + std::to_string(i % 4) + "00" + content);
+        text += CommandLine("TBENCH     " + Padded((i * 37) % 1200, 4) + Padded(40 + (i * 53) % 1900, 4) +
+                            Padded(points, 2) + std::to_string(i % 4) + "00" + content);
     }
-    return text + line("K");
+    return text + CommandLine("K");
 }
 
 // The soft font of that size: boxes of 2/5 by 3/5 of the em at 300 dots an inch.
@@ -72,14 +57,9 @@ std::string fontDownload(int points) {
 }
 
 std::string writeFormat(int points) {
-    const std::string path = folder() + "/TVL" + std::to_string(points) + ".TMP";
+    const std::string path = ProgramFolder() + "/TVL" + std::to_string(points) + ".TMP";
     std::ofstream(path, std::ios::binary) << formatText(points);
     return path;
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void send(const std::string& bytes) {
@@ -93,7 +73,7 @@ template <typename Draw> void timeAgainstRead(benchmark::State& state, const std
     clock::duration read{}, drawn{};
     for (auto _ : state) {
         const auto t0 = clock::now();
-        benchmark::DoNotOptimize(readBytes(format));
+        benchmark::DoNotOptimize(ReadBytes(format));
         const auto t1 = clock::now();
         if (!draw()) {
             state.SkipWithError("the format was not drawn");
@@ -127,7 +107,7 @@ BENCHMARK(TextFieldsDrawn)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
 
 void TextFieldsPreviewed(benchmark::State& state) {
     const std::string format = writeFormat(static_cast<int>(state.range(0)));
-    const std::string bitmap = folder() + "/TVL.TMP.Bmp";
+    const std::string bitmap = ProgramFolder() + "/TVL.TMP.Bmp";
     std::array<std::int16_t, 6> o{};
     const emu::PreviewOutputs out{&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]};
     timeAgainstRead(state, format, [&] {

@@ -8,6 +8,7 @@
 #include "app/settings/ClassDirectories.h"
 #include "app/settings/ClassLevel.h"
 #include "app/settings/ClassPrinterData.h"
+#include "bench/BenchSupport.h"
 #include "platform/Paths.h"
 
 #include <benchmark/benchmark.h>
@@ -32,27 +33,11 @@ constexpr int kFilesPerFolder = 1000;
 constexpr int kImages = 500;
 constexpr int kDirectories = 10;
 
-void Write(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Library files come in either case.
 std::string Lower(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;
-}
-
-std::string Padded(int n) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%03d", n);
-    return buffer;
 }
 
 struct Library {
@@ -63,12 +48,10 @@ struct Library {
     std::unique_ptr<FormObjects> window;
 
     Library() {
-        std::string pattern = (fs::temp_directory_path() / "brevik-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
+        folder = benchsupport::MakeTempFolder();
         MakeProgram();
         MakeFolders();
-        MakeStore();
+        readFiles = benchsupport::WriteImageStore(folder / "store", kImages, kDirectories);
         settings.Initialize_Allocation();
         settings.iCurrentLevel = 1;
         for (const auto& r : ClassPrinterData::Rights())
@@ -112,59 +95,9 @@ struct Library {
             fs::create_directories(dir);
             folders.push_back(dir);
             for (int i = 0; i < kFilesPerFolder; ++i)
-                Write(dir / ("Object" + std::to_string(i) + (i % 2 ? Lower(extension) : extension)), "x");
+                benchsupport::WriteBytes(
+                    dir / ("Object" + std::to_string(i) + (i % 2 ? Lower(extension) : extension)), "x");
         }
-    }
-
-    void MakeStore() {
-        const fs::path store = folder / "store";
-        fs::create_directories(store);
-        const std::string esc = "\x1b", soh = "\x01", stx = "\x02";
-        std::string z9 = esc + "Z91";
-        for (const char* f : {"TX-200", "5.12", "120", "300", "20", "45", "4000000", "1250000", "123456",
-                              "S0,Ready", "", "FORMAT1", ""})
-            z9 += soh + f + stx;
-        z9 += "OK\n\r\n";
-        std::string zh;
-        const char* kinds[] = {"4", "6", "3"};
-        const char* extensions[] = {".FRM", ".VAR", ".TTF_SFP"};
-        for (int o = 0; o < 10; ++o)
-            zh += "\"OBJ" + std::to_string(o) + "\"" + kinds[o % 3] + "\r\n";
-        zh += "OK\r\n";
-        std::string zx, zy;
-        for (int v = 0; v < 40; ++v)
-            zx += esc + "0XSYSVAR" + std::to_string(v) + " " + std::to_string(v * 7) + "\n";
-        for (int v = 0; v < 20; ++v)
-            zy += esc + "0XPMECA" + std::to_string(v) + " " + std::to_string(v * 3) + "\n";
-
-        std::map<std::string, std::vector<std::string>> sections;
-        for (int d = 0; d < kDirectories; ++d)
-            sections["FunctionGet"].push_back("Line " + std::to_string(d));
-        for (int i = 1; i <= kImages; ++i) {
-            const std::string name = "Data" + Padded(i);
-            const std::string section =
-                i <= 100 ? "FunctionGet" : "FunctionGet\\Line " + std::to_string(i % kDirectories);
-            sections[section].push_back("Printer " + std::to_string(i) + " before service," + name);
-            const fs::path image = store / name;
-            fs::create_directories(image);
-            const std::pair<const char*, const std::string*> requests[] = {
-                {"Esc_Z9.Req", &z9}, {"Esc_ZH.Req", &zh}, {"Esc_ZX.Req", &zx}, {"Esc_ZY.Req", &zy}};
-            for (const auto& [file, bytes] : requests) {
-                Write(image / file, *bytes);
-                readFiles.push_back(image / file);
-            }
-            for (int o = 0; o < 10; ++o)
-                Write(image / ("OBJ" + std::to_string(o) + extensions[o % 3]), "object");
-        }
-        std::string index;
-        for (const auto& [section, values] : sections) {
-            if (!index.empty()) index += "\r\n";
-            index += "[" + section + "]\r\n";
-            for (std::size_t k = 0; k < values.size(); ++k)
-                index += std::to_string(k + 1) + "=" + values[k] + "\r\n";
-        }
-        Write(store / "data.ini", index);
-        readFiles.insert(readFiles.begin(), store / "data.ini");
     }
 };
 
@@ -185,7 +118,7 @@ void PlainListingAndRead(benchmark::State& state) {
                 names.push_back(entry.path().filename().string());
         benchmark::DoNotOptimize(names);
         for (const auto& file : l.readFiles)
-            benchmark::DoNotOptimize(ReadBytes(file));
+            benchmark::DoNotOptimize(benchsupport::ReadBytes(file));
     }
 }
 BENCHMARK(PlainListingAndRead)->Unit(benchmark::kMillisecond);
@@ -197,17 +130,6 @@ void FillLibraryTree(benchmark::State& state) {
 }
 BENCHMARK(FillLibraryTree)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -218,12 +140,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", home.string().c_str());
     qputenv("HOME", home.string().c_str());
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto a = reporter.times.find("FillLibraryTree"), b = reporter.times.find("PlainListingAndRead");
-    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-        std::printf("FillLibraryTree / PlainListingAndRead = %.1f\n", a->second / b->second);
+    const auto times = benchsupport::RunBenchmarks(argc, argv);
+    benchsupport::PrintRatio(times, "FillLibraryTree", "PlainListingAndRead");
     benchmark::Shutdown();
     theLibrary.reset();
     std::error_code ec;

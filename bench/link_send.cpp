@@ -3,70 +3,31 @@
 // line. A reader thread on the other end takes everything as fast as it comes.
 #include "app/core/ScriptedUi.h"
 #include "app/core/Software.h"
-#include "app/core/TimeModule.h"
 #include "app/link/ClassComm.h"
 #include "app/link/ClassGeneralComm.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/CommSerial.h"
-#include "app/link/QtTcpSocketControl.h"
 #include "app/settings/CSettingsStore.h"
+#include "bench/BenchLink.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
-#include <arpa/inet.h>
-#include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <netinet/in.h>
-#include <poll.h>
 #include <stdexcept>
-#include <sys/socket.h>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
-// Takes every byte that arrives on one descriptor and counts it.
-class Sink {
-  public:
-    explicit Sink(int fd) : fd_(fd), thread_([this] { run(); }) {}
-    ~Sink() {
-        stop_ = true;
-        thread_.join();
-        ::close(fd_);
-    }
-    std::size_t total() const { return total_.load(); }
-
-  private:
-    void run() {
-        char buf[65536];
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const ssize_t n = ::read(fd_, buf, sizeof buf);
-            if (n > 0)
-                total_ += static_cast<std::size_t>(n);
-            else if (n == 0 || errno == EIO)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    int fd_;
-    std::atomic<std::size_t> total_{0};
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-// Lets the program's event loop run until the sink has everything.
-void waitFor(const Sink& sink, std::size_t expected) {
-    while (sink.total() < expected)
-        TimeModule::Yield();
-}
+using benchsupport::LoopbackLink;
+using benchsupport::Sink;
+using benchsupport::WaitFor;
 
 std::string payload(std::size_t n) {
     std::string s(n, '\0');
@@ -81,35 +42,6 @@ std::string writeFile(const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path.string();
 }
-
-struct Loopback {
-    int listener = -1;
-    uint16_t port = 0;
-    Loopback() {
-        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(listener, 2) != 0 ||
-            ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            throw std::runtime_error("cannot listen on 127.0.0.1");
-        port = ntohs(addr.sin_port);
-    }
-    ~Loopback() { ::close(listener); }
-    int connectClient() const {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(port);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
-            throw std::runtime_error("connect");
-        return fd;
-    }
-    int acceptOne() const { return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); }
-};
 
 struct PtyPair {
     int master = -1;
@@ -143,48 +75,21 @@ BENCHMARK(CopyInMemory)->Arg(64 << 10)->Arg(1 << 20);
 
 void TcpPlainWrite(benchmark::State& state) {
     const std::string bytes = payload(static_cast<std::size_t>(state.range(0)));
-    Loopback loop;
-    const int client = loop.connectClient();
-    Sink sink(loop.acceptOne());
-    std::size_t expected = 0;
-    for (auto _ : state) {
-        for (std::size_t off = 0; off < bytes.size();) {
-            const ssize_t n = ::send(client, bytes.data() + off, bytes.size() - off, MSG_NOSIGNAL);
-            if (n <= 0) throw std::runtime_error("send");
-            off += static_cast<std::size_t>(n);
-        }
-        expected += bytes.size();
-        waitFor(sink, expected);
-    }
-    ::close(client);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    benchsupport::PlainSocketWrite(state, bytes);
 }
 BENCHMARK(TcpPlainWrite)->Arg(64 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void TcpLinkSendFile(benchmark::State& state) {
     const std::string bytes = payload(static_cast<std::size_t>(state.range(0)));
     const std::string file = writeFile(bytes);
-    Loopback loop;
-    QtTcpSocketControl control;
-    ClassGeneralComm general;
-    general.SetDefaultValues();
-    ClassComm link;
-    link.SetDefaultValues();
-    link.GlobTypeCommunication = ClassComm::kTypeTcpIp;
-    link.cCommTcpIpPort.SetValues(loop.port, "127.0.0.1");
-    CommAllDevices2004::PrepareComm(ClassComm::kTypeTcpIp, general, nullptr, &control);
-    std::unique_ptr<Sink> sink;
-    std::thread acceptor([&] { sink = std::make_unique<Sink>(loop.acceptOne()); });
-    if (!CommAllDevices2004::OpenComm(link, &general, nullptr, nullptr, 0)) throw std::runtime_error("open");
-    acceptor.join();
+    const LoopbackLink tcp;
     std::size_t expected = 0;
     for (auto _ : state) {
         if (CommAllDevices2004::SendFile(file, 0, 0, 0) != CommAllDevices2004::kFileSent)
             throw std::runtime_error("send file");
         expected += bytes.size();
-        waitFor(*sink, expected);
+        tcp.WaitFor(expected);
     }
-    CommAllDevices2004::CloseComm();
     std::filesystem::remove(file);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
@@ -204,7 +109,7 @@ void PtyPlainWrite(benchmark::State& state) {
             off += static_cast<std::size_t>(n);
         }
         expected += bytes.size();
-        waitFor(sink, expected);
+        WaitFor(sink, expected);
     }
     ::close(slave);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
@@ -235,7 +140,7 @@ void PtyLinkSendFile(benchmark::State& state) {
         if (CommAllDevices2004::SendFile(file, 0, 0, 0) != CommAllDevices2004::kFileSent)
             throw std::runtime_error("send file");
         expected += bytes.size();
-        waitFor(sink, expected);
+        WaitFor(sink, expected);
     }
     CommAllDevices2004::CloseComm();
     std::filesystem::remove(file);

@@ -6,6 +6,7 @@
 #include "app/core/ScriptedUi.h"
 #include "app/core/Software.h"
 #include "app/objects/ClassFormatCommon.h"
+#include "bench/BenchSupport.h"
 #include "platform/Paths.h"
 
 #include <benchmark/benchmark.h>
@@ -13,9 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -47,9 +46,7 @@ std::string CrRuns() {
 struct Program {
     fs::path folder;
     Program() {
-        std::string pattern = (fs::temp_directory_path() / "brevik-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
+        folder = benchsupport::MakeTempFolder();
         fs::create_symlink(fs::canonical(fs::path(platform::executableFolder()) / "../bin/libVazi_TVL.so"),
                            folder / "libVazi_TVL.so");
         Software::SetAppPath(folder.string());
@@ -104,25 +101,13 @@ void ToPrinterText(benchmark::State& state, const std::string& destination) {
 BENCHMARK_CAPTURE(ToPrinterText, Send, std::string("FormatToSend"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ToPrinterText, Save, std::string("FormatToSave"))->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto plain = reporter.times.find("PlainCopy");
-    if (plain != reporter.times.end() && plain->second > 0)
-        for (const auto& [name, time] : reporter.times)
+    const auto times = benchsupport::RunBenchmarks(argc, argv);
+    const auto plain = times.find("PlainCopy");
+    if (plain != times.end() && plain->second > 0)
+        for (const auto& [name, time] : times)
             if (name != "PlainCopy") std::printf("%-30s %8.1f x a plain copy\n", name.c_str(), time / plain->second);
     benchmark::Shutdown();
     return 0;

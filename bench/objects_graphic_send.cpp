@@ -2,32 +2,20 @@
 // written straight to the same kind of socket in the same run; the ratio is printed at the end.
 #include "app/core/ScriptedUi.h"
 #include "app/core/Software.h"
-#include "app/core/TimeModule.h"
-#include "app/link/ClassComm.h"
-#include "app/link/ClassGeneralComm.h"
-#include "app/link/CommAllDevices2004.h"
-#include "app/link/QtTcpSocketControl.h"
 #include "app/objects/ClassGraphic.h"
+#include "bench/BenchLink.h"
 #include "platform/Paths.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
-#include <arpa/inet.h>
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <netinet/in.h>
-#include <poll.h>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -36,64 +24,7 @@ namespace {
 
 constexpr std::size_t kData = 999969; // with its 31-byte header the file is 1,000,000 bytes
 
-class Sink {
-  public:
-    explicit Sink(int fd) : fd_(fd), thread_([this] { run(); }) {}
-    ~Sink() {
-        stop_ = true;
-        thread_.join();
-        ::close(fd_);
-    }
-    std::size_t total() const { return total_.load(); }
-
-  private:
-    void run() {
-        char buf[65536];
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const ssize_t n = ::read(fd_, buf, sizeof buf);
-            if (n > 0) total_ += static_cast<std::size_t>(n);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    int fd_;
-    std::atomic<std::size_t> total_{0};
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-void waitFor(const Sink& sink, std::size_t expected) {
-    while (sink.total() < expected)
-        TimeModule::Yield();
-}
-
-struct Loopback {
-    int listener = -1;
-    uint16_t port = 0;
-    Loopback() {
-        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener, 2) != 0 ||
-            ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            throw std::runtime_error("cannot listen on 127.0.0.1");
-        port = ntohs(addr.sin_port);
-    }
-    ~Loopback() { ::close(listener); }
-    int connectClient() const {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(port);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) throw std::runtime_error("connect");
-        return fd;
-    }
-    int acceptOne() const { return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); }
-};
+using benchsupport::LoopbackLink;
 
 // The graphic file: ESC "0GV", name, geometry, six-digit size, LF, ESC, data, the upload's end.
 std::string GraphicFile() {
@@ -108,9 +39,7 @@ struct Files {
     std::string graphic;
     std::string bytes; // what goes on the wire: ESC "0" and the file from its third byte
     Files() {
-        std::string pattern = (fs::temp_directory_path() / "brevik-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
+        folder = benchsupport::MakeTempFolder();
         fs::create_symlink(fs::canonical(fs::path(platform::executableFolder()) / "../bin/libVazi_TVL.so"),
                            folder / "libVazi_TVL.so");
         Software::SetAppPath(folder.string());
@@ -132,61 +61,24 @@ Files& TheFiles() {
 
 void PlainWriteToSocket(benchmark::State& state) {
     const std::string& bytes = TheFiles().bytes;
-    Loopback loop;
-    const int client = loop.connectClient();
-    Sink sink(loop.acceptOne());
-    std::size_t expected = 0;
-    for (auto _ : state) {
-        for (std::size_t off = 0; off < bytes.size();) {
-            const ssize_t n = ::send(client, bytes.data() + off, bytes.size() - off, MSG_NOSIGNAL);
-            if (n <= 0) throw std::runtime_error("send");
-            off += static_cast<std::size_t>(n);
-        }
-        expected += bytes.size();
-        waitFor(sink, expected);
-    }
-    ::close(client);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    benchsupport::PlainSocketWrite(state, bytes);
 }
 BENCHMARK(PlainWriteToSocket)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void GraphicObjectSend(benchmark::State& state) {
     Files& files = TheFiles();
-    Loopback loop;
-    QtTcpSocketControl control;
-    ClassGeneralComm general;
-    general.SetDefaultValues();
-    ClassComm link;
-    link.SetDefaultValues();
-    link.GlobTypeCommunication = ClassComm::kTypeTcpIp;
-    link.cCommTcpIpPort.SetValues(loop.port, "127.0.0.1");
-    CommAllDevices2004::PrepareComm(ClassComm::kTypeTcpIp, general, nullptr, &control);
-    std::unique_ptr<Sink> sink;
-    std::thread acceptor([&] { sink = std::make_unique<Sink>(loop.acceptOne()); });
-    if (!CommAllDevices2004::OpenComm(link, &general, nullptr, nullptr, 0)) throw std::runtime_error("open");
-    acceptor.join();
+    const LoopbackLink tcp;
     ClassGraphic graphic;
     graphic.Initialize_All_Graphic("BENCH", files.graphic);
     std::size_t expected = 0;
     for (auto _ : state) {
         if (!graphic.SendTheGraphic(0, nullptr, nullptr, nullptr, nullptr)) throw std::runtime_error("send");
         expected += files.bytes.size();
-        waitFor(*sink, expected);
+        tcp.WaitFor(expected);
     }
-    CommAllDevices2004::CloseComm();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes.size()));
 }
 BENCHMARK(GraphicObjectSend)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
@@ -199,12 +91,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(qtArgc, argv);
     Software::SetApplicationTitle("BrevikObjectsBench");
     SetUi(std::make_unique<ScriptedUi>());
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto plain = reporter.times.find("PlainWriteToSocket/real_time");
-    const auto send = reporter.times.find("GraphicObjectSend/iterations:3/real_time");
-    if (plain != reporter.times.end() && send != reporter.times.end() && plain->second > 0)
+    const auto times = benchsupport::RunBenchmarks(argc, argv);
+    const auto plain = times.find("PlainWriteToSocket/real_time");
+    const auto send = times.find("GraphicObjectSend/iterations:3/real_time");
+    if (plain != times.end() && send != times.end() && plain->second > 0)
         std::printf("graphic send: %.1f x a plain write of the same bytes\n", send->second / plain->second);
     benchmark::Shutdown();
     fs::remove_all(home);

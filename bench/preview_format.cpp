@@ -3,6 +3,8 @@
 // are timed in the same run; the counter "ratio" is preview time over read time.
 #include "vazi/emulator/preview/PreviewLifecycle.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,72 +14,57 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-std::string folder() {
-    static std::string path;
-    if (!path.empty()) return path;
-    std::string pattern = (std::filesystem::temp_directory_path() / "brevik-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-    return path;
-}
-
-std::string line(const std::string& body) {
-    return "\x1b" "0" + body + "\r\n";
-}
-
-std::string number(int value, int width) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*d", width, value);
-    return text;
-}
+using benchsupport::CommandLine;
+using benchsupport::Padded;
+using benchsupport::ProgramFolder;
+using benchsupport::ReadBytes;
 
 // 1,000 lines: 600 frames and lines, 100 embedded 64 x 32 raw graphics, 300 objects placing them.
 std::string makeFormat() {
-    const std::string path = folder() + "/TVL.TMP";
-    std::string text = line("FBENCH");
+    const std::string path = ProgramFolder() + "/TVL.TMP";
+    std::string text = CommandLine("FBENCH");
     std::string payload;
     for (int r = 0; r < 32; ++r) {
         payload += std::string("\x00\x08", 2);
         for (int b = 0; b < 8; ++b) payload += static_cast<char>((r * 7 + b * 13) & 0xFF);
     }
     for (int i = 0; i < 600; ++i)
-        text += line("L" + number(i % 1200, 4) + number((i * 3) % 1900, 4) + number(10 + i % 70, 4) +
-                     number(5 + i % 90, 4) + number(i % 3, 4) + number(i % 2, 4));
+        text += CommandLine("L" + Padded(i % 1200, 4) + Padded((i * 3) % 1900, 4) + Padded(10 + i % 70, 4) +
+                            Padded(5 + i % 90, 4) + Padded(i % 3, 4) + Padded(i % 2, 4));
     for (int g = 0; g < 100; ++g) {
-        std::string name = "G" + number(g, 3);
+        std::string name = "G" + Padded(g, 3);
         name.resize(10, ' ');
-        text += line("V" + name + "0064" "0032" "0" + number(static_cast<int>(payload.size()), 6)) + "\x1b" + payload;
+        text += CommandLine("V" + name +
+                            "0064"
+                            "0032"
+                            "0" +
+                            Padded(static_cast<int>(payload.size()), 6)) +
+                "\x1b" + payload;
     }
     for (int o = 0; o < 298; ++o) {
-        std::string name = "G" + number(o % 100, 3);
+        std::string name = "G" + Padded(o % 100, 3);
         name.resize(10, ' ');
-        text += line("W" + name + number((o * 37) % 1200, 4) + number((o * 53) % 1950, 4) + std::to_string(o % 3) +
-                     std::to_string(o % 4));
+        text += CommandLine("W" + name + Padded((o * 37) % 1200, 4) + Padded((o * 53) % 1950, 4) +
+                            std::to_string(o % 3) + std::to_string(o % 4));
     }
-    text += line("K");
+    text += CommandLine("K");
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void PreviewOfThousandLineFormat(benchmark::State& state) {
     static const std::string format = makeFormat();
-    const std::string bitmap = folder() + "/TVL.TMP.Bmp";
+    const std::string bitmap = ProgramFolder() + "/TVL.TMP.Bmp";
     std::array<std::int16_t, 6> o{};
     const vazi::emu::PreviewOutputs out{&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]};
     using clock = std::chrono::steady_clock;
     clock::duration read{}, preview{};
     for (auto _ : state) {
         const auto t0 = clock::now();
-        benchmark::DoNotOptimize(readBytes(format));
+        benchmark::DoNotOptimize(ReadBytes(format));
         const auto t1 = clock::now();
         if (vazi::emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 1, out) != 1000)
             state.SkipWithError("the preview failed");

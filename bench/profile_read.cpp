@@ -6,6 +6,7 @@
 // Counters: time_ratio is the mean time of one operation over the mean time of a plain read
 // of the file; peak_ratio and kept_ratio are the most heap the operation took at one moment,
 // and what stays held after it, over the file's size.
+#include "bench/BenchSupport.h"
 #include "platform/Profile.h"
 #include "platform/ProfileCache.h"
 #include "vazi/commands/NetworkNames.h"
@@ -70,12 +71,7 @@ namespace profile = platform::profile;
 namespace detail = platform::profile::detail;
 
 std::string scratchFolder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brevik-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
-    return folder;
+    return benchsupport::ProgramFolder();
 }
 
 // Written once per run; its times put an hour back, as for a file installed long ago.

@@ -13,6 +13,7 @@
 #include "app/objects/PrinterImageWriter.h"
 #include "app/objects/SavedObject.h"
 #include "app/settings/CSettings.h"
+#include "bench/BenchSupport.h"
 #include "fakes/FakePrinter.h"
 #include "fakes/PrinterReplies.h"
 #include "platform/Paths.h"
@@ -21,15 +22,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -46,9 +44,7 @@ constexpr int kObjects = 200;
 constexpr std::size_t kDataBytes = 25000;
 
 std::string NameOf(int n) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "G%03d", n);
-    return buffer;
+    return "G" + benchsupport::Padded(n, 3);
 }
 
 struct Printer {
@@ -85,9 +81,7 @@ struct Setup {
     ClassTVLCommandCommon list;
 
     Setup() {
-        std::string pattern = (fs::temp_directory_path() / "brevik-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
+        folder = benchsupport::MakeTempFolder();
         ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
         Software::SetApplicationTitle("BrevikBenchScreens");
         Software::SetAppPath(fs::canonical(fs::path(platform::executableFolder()) / "../bin").string());
@@ -121,12 +115,8 @@ Setup& TheSetup() {
 
 void PlainSocketCopy(benchmark::State& state) {
     Setup& s = TheSetup();
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(s.plainFake.tcpPort());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const int fd = benchsupport::ConnectLocal(s.plainFake.tcpPort());
+    if (fd < 0) {
         state.SkipWithError("no connection");
         return;
     }
@@ -176,30 +166,14 @@ void SaveImageOverLink(benchmark::State& state) {
 }
 BENCHMARK(SaveImageOverLink)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double plain = 0;
-    double saved = 0;
-    for (const auto& [name, time] : reporter.times) {
-        if (name.rfind("PlainSocketCopy", 0) == 0) plain = time;
-        if (name.rfind("SaveImageOverLink", 0) == 0) saved = time;
-    }
+    const auto times = benchsupport::RunBenchmarks(argc, argv);
+    const double plain = benchsupport::TimeOf(times, "PlainSocketCopy");
+    const double saved = benchsupport::TimeOf(times, "SaveImageOverLink");
     if (plain > 0) std::printf("image save / plain socket copy: %.1f\n", saved / plain);
     benchmark::Shutdown();
     return 0;
