@@ -22,6 +22,7 @@ class ByteBuffer;
 class ClassComm;
 class ClassFont;
 class ClassFormatCommon;
+class ClassGeneralComm;
 class ClassGraphic;
 class ClassTVLCommandCommon;
 class QProgressBar;
@@ -163,6 +164,11 @@ class ClassPrinterMemory {
     // Before the confirmation: the folder must be an image folder the replay can use.
     bool RefuseUnusableImage(const std::string& pstDirSrc, bool pbWithoutAllVariables) const;
     void TargetPrinter(int16_t piNetworkNumberDest);
+    // The checks before a replay, in their order: settings, target, usable image, the user's
+    // confirmation, a printer without errors. The general link when all pass, else nullptr.
+    ClassGeneralComm* ReadyToReplay(int16_t piNetworkNumberDest, const std::string& pstPrinterMemoryName,
+                                    QWidget* pFormWithStatusBar, const std::string& pstDirSrc,
+                                    bool pbWithoutAllVariables);
     void ReportLeftOut();
 
     // What a replay left out (unsafe names, missing files, variables holding a control byte)

@@ -134,21 +134,31 @@ void ClassPrinterMemory::ReportLeftOut() {
     ErrorMng::ShowRemarkMessage(AllTexts::GetText(2742), names);
 }
 
+ClassGeneralComm* ClassPrinterMemory::ReadyToReplay(int16_t piNetworkNumberDest,
+                                                    const std::string& pstPrinterMemoryName,
+                                                    QWidget* pFormWithStatusBar, const std::string& pstDirSrc,
+                                                    bool pbWithoutAllVariables) {
+    if (!LocalSettings) return nullptr;
+    TargetPrinter(piNetworkNumberDest);
+    if (RefuseUnusableImage(pstDirSrc, pbWithoutAllVariables)) return nullptr;
+    if (!Displays::AskYesNo(AllTexts::GetText(2450), pstPrinterMemoryName)) return nullptr;
+    ClassGeneralComm* general = LocalSettings->TheCommGeneral.get();
+    std::string noText;
+    if (!general ||
+        !TVL_Control::ControlPrinterErrors(*LocalComm, *general, pFormWithStatusBar, noText, nullptr))
+        return nullptr;
+    return general;
+}
+
 bool ClassPrinterMemory::RestoreToPrinter(int16_t piNetworkNumberDest,
                                           const std::string& pstPrinterMemoryName,
                                           ByteBuffer& prRichTextToUse, QWidget* pFormWithStatusBar,
                                           QProgressBar* pProgressBar, const std::string& pstDirSrc,
                                           bool pbWithoutAllVariables) {
     ErrorMng::FailureScope trap;
-    if (!LocalSettings) return false;
-    TargetPrinter(piNetworkNumberDest);
-    if (RefuseUnusableImage(pstDirSrc, pbWithoutAllVariables)) return false;
-    if (!Displays::AskYesNo(AllTexts::GetText(2450), pstPrinterMemoryName)) return false;
-    ClassGeneralComm* general = LocalSettings->TheCommGeneral.get();
-    std::string noText;
-    if (!general ||
-        !TVL_Control::ControlPrinterErrors(*LocalComm, *general, pFormWithStatusBar, noText, nullptr))
-        return false;
+    ClassGeneralComm* general = ReadyToReplay(piNetworkNumberDest, pstPrinterMemoryName, pFormWithStatusBar,
+                                              pstDirSrc, pbWithoutAllVariables);
+    if (!general) return false;
 
     bool result = false;
     {
@@ -181,14 +191,8 @@ bool ClassPrinterMemory::AddToPrinter(int16_t piNetworkNumberDest, const std::st
                                       ByteBuffer& prRichTextToUse, QWidget* pFormWithStatusBar,
                                       QProgressBar* pProgressBar, const std::string& pstDirSrc,
                                       bool pbWithoutAllVariables) {
-    if (!LocalSettings) return false;
-    TargetPrinter(piNetworkNumberDest);
-    if (RefuseUnusableImage(pstDirSrc, pbWithoutAllVariables)) return false;
-    if (!Displays::AskYesNo(AllTexts::GetText(2450), pstPrinterMemoryName)) return false;
-    ClassGeneralComm* general = LocalSettings->TheCommGeneral.get();
-    std::string noText;
-    if (!general ||
-        !TVL_Control::ControlPrinterErrors(*LocalComm, *general, pFormWithStatusBar, noText, nullptr))
+    if (!ReadyToReplay(piNetworkNumberDest, pstPrinterMemoryName, pFormWithStatusBar, pstDirSrc,
+                       pbWithoutAllVariables))
         return false;
     bool result = false;
     {
