@@ -31,30 +31,54 @@ class QuietView : public ladrin::TransferView {
     }
 };
 
-// 256 KB of Intel HEX records of 32 data bytes, CR LF line ends.
+// 256 KB of Intel HEX records of 32 data bytes and their end record, CR LF line ends.
 const std::string& hexFile() {
     static const std::string path = [] {
         std::string p = (std::filesystem::temp_directory_path() / "ladrin_send_bench.hex").string();
         std::ofstream out(p, std::ios::binary);
         static const char* d = "0123456789ABCDEF";
         std::size_t written = 0;
+        auto hexByte = [](std::string& line, unsigned b) {
+            line += d[(b >> 4) & 15];
+            line += d[b & 15];
+        };
         for (unsigned addr = 0; written < 256 * 1024; addr += 32) {
-            std::string line = ":20";
-            for (int s = 12; s >= 0; s -= 4)
-                line += d[((addr & 0xFFFF) >> s) & 15];
+            std::string line = ":";
+            if ((addr & 0xFFFF) == 0) {
+                // Each 64 KB segment opens with its extended linear address.
+                const unsigned segment = addr >> 16;
+                line += "02000004";
+                hexByte(line, segment >> 8);
+                hexByte(line, segment);
+                hexByte(line, (0x100 - ((2 + 4 + (segment >> 8) + segment) & 0xFF)) & 0xFF);
+                line += "\r\n:";
+            }
+            unsigned sum = 0x20 + ((addr >> 8) & 0xFF) + (addr & 0xFF);
+            hexByte(line, 0x20);
+            hexByte(line, (addr >> 8) & 0xFF);
+            hexByte(line, addr & 0xFF);
             line += "00";
             for (int i = 0; i < 32; ++i) {
                 unsigned b = (addr + static_cast<unsigned>(i) * 7) & 0xFF;
-                line += d[b >> 4];
-                line += d[b & 15];
+                sum += b;
+                hexByte(line, b);
             }
-            line += "00\r\n";
+            hexByte(line, (0x100 - (sum & 0xFF)) & 0xFF);
+            line += "\r\n";
             out << line;
             written += line.size();
         }
+        out << ":00000001FF\r\n";
         return p;
     }();
     return path;
+}
+
+// Seconds per byte sent: the reporter shows the figure with its own prefix and the unit "s"
+// (86.8us is the line's own time at 115200 baud).
+benchmark::Counter timePerByte(std::size_t bytes) {
+    return benchmark::Counter(static_cast<double>(bytes),
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 std::size_t sentBytes() {
@@ -81,9 +105,7 @@ void BM_SendHexFile(benchmark::State& state) {
     }
     link.closePort();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["us_per_byte"] =
-        benchmark::Counter(static_cast<double>(bytes) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_byte"] = timePerByte(bytes);
 }
 BENCHMARK(BM_SendHexFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -101,9 +123,7 @@ void BM_PlainWrite(benchmark::State& state) {
         platform::writeAll(fd, bytes.data(), bytes.size());
     ::close(fd);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-    state.counters["us_per_byte"] =
-        benchmark::Counter(static_cast<double>(bytes.size()) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_byte"] = timePerByte(bytes.size());
 }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
