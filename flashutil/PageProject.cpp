@@ -2,9 +2,6 @@
 
 #include "flashutil/HexFile.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace ladrin {
 
 namespace {
@@ -31,10 +28,9 @@ PageProject ParsePageProject(std::string_view bytes) {
 }
 
 std::optional<PageProject> ReadPageProject(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParsePageProject(bytes);
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return std::nullopt;
+    return ParsePageProject(*bytes);
 }
 
 PagePlan PlanPages(const PageProject& project) {

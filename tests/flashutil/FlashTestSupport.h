@@ -156,6 +156,26 @@ inline std::string withoutCr(const std::string& s) {
     return out;
 }
 
+// One Intel HEX record with its right checksum, LF-ended.
+inline std::string hexRecord(unsigned type, unsigned address, const std::vector<unsigned>& data) {
+    static const char* d = "0123456789ABCDEF";
+    std::string r = ":";
+    unsigned sum = 0;
+    auto put = [&](unsigned b) {
+        r += d[(b >> 4) & 15];
+        r += d[b & 15];
+        sum += b;
+    };
+    put(static_cast<unsigned>(data.size()));
+    put((address >> 8) & 0xFF);
+    put(address & 0xFF);
+    put(type);
+    for (unsigned b : data)
+        put(b & 0xFF);
+    put((0x100 - (sum & 0xFF)) & 0xFF);
+    return r + "\n";
+}
+
 // Fixed waits of the sequence pass at once in tests driven by the in-memory unit.
 inline void noPause(std::chrono::milliseconds) {}
 

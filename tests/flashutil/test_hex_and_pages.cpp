@@ -1,12 +1,17 @@
 // HEX transfer files and their sum, paged project files.
+#include "FlashTestSupport.h"
 #include "flashutil/HexFile.h"
 #include "flashutil/PageProject.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 
 using namespace ladrin;
+using flashtest::hexRecord;
 
 namespace {
 
@@ -179,4 +184,86 @@ TEST(PageProjectFile, ExtensionInAnyCase) {
         EXPECT_TRUE(IsPageProjectPath(p)) << p;
     for (const char* p : {"/a/x.hex", "pg", "/a/xpg", "/a/x.pgx"})
         EXPECT_FALSE(IsPageProjectPath(p)) << p;
+}
+
+namespace {
+
+const std::string kEnd = ":00000001FF\n";
+
+} // namespace
+
+TEST(HexRecordCheck, SoundFilesPass) {
+    const std::string data = hexRecord(0, 0x0000, {1, 2, 3, 4});
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"data and end", data + kEnd},
+        {"CR LF as read", ":0400000001020304F2\r\n:00000001FF\r\n"},
+        {"comment lines and blank lines", "; made by hand\n\n" + data + "\n" + kEnd},
+        {"blanks after a record", ":0400000001020304F2  \n" + kEnd},
+        {"lower-case digits", ":040000000a0b0c0dce\n" + kEnd},
+        {"record ending exactly at the segment end", hexRecord(0, 0xFFFC, {1, 2, 3, 4}) + kEnd},
+        {"same offset in another linear segment",
+         data + hexRecord(4, 0, {0, 1}) + data + hexRecord(5, 0, {0, 0, 1, 0}) + kEnd},
+        {"same offset in another 8086 segment",
+         data + hexRecord(2, 0, {0x10, 0}) + data + hexRecord(3, 0, {0, 0, 1, 0}) + kEnd},
+        {"records adjacent, out of order", hexRecord(0, 4, {5, 6}) + data + kEnd},
+        {"empty data record", hexRecord(0, 0, {}) + data + kEnd},
+    };
+    for (const auto& [name, text] : cases)
+        EXPECT_FALSE(CheckHexRecords(SplitTransferLines(text))) << name;
+}
+
+TEST(HexRecordCheck, FirstFaultIsNamedWithItsLine) {
+    const std::string data = hexRecord(0, 0x0100, {1, 2, 3, 4});
+    using Kind = HexFault::Kind;
+    struct Case {
+        const char* name;
+        std::string text;
+        Kind kind;
+        int line;
+    };
+    const Case cases[] = {
+        {"wrong record checksum", data + ":0400000001020304F3\n" + kEnd, Kind::BadLine, 2},
+        {"pair not hexadecimal", data + ":04000000010G0304F2\n" + kEnd, Kind::BadLine, 2},
+        {"odd number of digits", data + ":0400000001020304F\n" + kEnd, Kind::BadLine, 2},
+        {"fewer bytes than the count", ":0500000001020304F1\n" + kEnd, Kind::BadLine, 1},
+        {"colon alone", "; x\n:\n" + data + kEnd, Kind::BadLine, 2},
+        {"record type 06", data + hexRecord(6, 0, {}) + kEnd, Kind::BadLine, 2},
+        {"record type FF", data + hexRecord(0xFF, 0, {}) + kEnd, Kind::BadLine, 2},
+        {"extended address of one byte", hexRecord(4, 0, {1}) + data + kEnd, Kind::BadLine, 1},
+        {"end record carrying data", data + hexRecord(1, 0, {1}), Kind::BadLine, 2},
+        {"record after the end record", data + kEnd + data, Kind::BadLine, 3},
+        {"overlapping records", data + hexRecord(0, 0x0102, {5, 6, 7, 8}) + kEnd, Kind::BadLine, 2},
+        {"overlap inside an earlier record",
+         hexRecord(0, 0x0100, std::vector<unsigned>(16, 9)) + hexRecord(0, 0x0104, {1}) + kEnd, Kind::BadLine,
+         2},
+        {"overlap across linear segments",
+         hexRecord(4, 0, {0, 1}) + data + hexRecord(2, 0, {0x10, 0}) + hexRecord(0, 0x0100, {1}) + kEnd,
+         Kind::BadLine, 4},
+        {"record past its segment end", data + hexRecord(0, 0xFFFE, {1, 2, 3, 4}) + kEnd, Kind::BadLine, 2},
+        {"no end record", data, Kind::NoEndRecord, 0},
+        {"no data records", "; nothing\n" + kEnd, Kind::NoData, 0},
+        {"empty file", "", Kind::NoData, 0},
+    };
+    for (const auto& c : cases) {
+        auto fault = CheckHexRecords(SplitTransferLines(c.text));
+        ASSERT_TRUE(fault) << c.name;
+        EXPECT_EQ(fault->kind, c.kind) << c.name;
+        EXPECT_EQ(fault->line, c.line) << c.name;
+    }
+    EXPECT_EQ(HexFaultMessage({Kind::BadLine, 7}, "/u/app.hex"),
+              "Line 7 of /u/app.hex is not a valid HEX record.");
+    EXPECT_EQ(HexFaultMessage({Kind::NoEndRecord, 0}, "/u/app.hex"), "File /u/app.hex has no end record.");
+    EXPECT_EQ(HexFaultMessage({Kind::NoData, 0}, "/u/app.hex"), "File /u/app.hex has no data records.");
+}
+
+TEST(TransferFileReading, FolderOrMissingFileReadsAsNothing) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir / "app.hex");
+    std::filesystem::create_directories(dir / "project.pg");
+    EXPECT_FALSE(ReadFileBytes((dir / "app.hex").string()));
+    EXPECT_FALSE(ReadTransferLines((dir / "app.hex").string()));
+    EXPECT_FALSE(ReadPageProject((dir / "project.pg").string()));
+    EXPECT_FALSE(ReadFileBytes((dir / "gone.hex").string()));
+    testsupport::writeFile(dir / "a.hex", "x\r\ny");
+    EXPECT_EQ(ReadFileBytes((dir / "a.hex").string()), std::optional<std::string>("x\r\ny"));
 }
