@@ -20,14 +20,31 @@ std::string fromQt(const QString& text) {
 QtLadrinUi::QtLadrinUi(bool toStandardError, int autoCloseSeconds)
     : toStandardError_(toStandardError), autoCloseSeconds_(autoCloseSeconds) {}
 
-void QtLadrinUi::message(QWidget* owner, const std::string& caption, const std::string& text) {
-    if (toStandardError_) {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        std::fflush(stderr);
+std::string plainLines(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out.push_back(text[i]);
+        } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+            out.push_back('\n'); // a line break of a box reads as a raw CR in a log
+        }
     }
-    QMessageBox box(QMessageBox::Warning, toQt(caption), toQt(text), QMessageBox::Ok, owner);
-    if (autoCloseSeconds_ > 0) QTimer::singleShot(autoCloseSeconds_ * 1000, &box, &QMessageBox::accept);
-    box.exec();
+    return out;
+}
+
+void QtLadrinUi::message(QWidget* owner, const std::string& caption, const std::string& text) {
+    if (!toStandardError_) {
+        QMessageBox box(QMessageBox::Warning, toQt(caption), toQt(text), QMessageBox::Ok, owner);
+        box.exec();
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), plainLines(text).c_str());
+    std::fflush(stderr);
+    // A script waits for the exit code, not for the box: it is shown and the run goes on.
+    auto* box = new QMessageBox(QMessageBox::Warning, toQt(caption), toQt(text), QMessageBox::Ok, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (autoCloseSeconds_ > 0) QTimer::singleShot(autoCloseSeconds_ * 1000, box, &QMessageBox::close);
+    box->show();
 }
 
 std::optional<std::string> QtLadrinUi::chooseFile(QWidget* owner, const FileRequest& r) {

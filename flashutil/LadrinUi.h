@@ -30,8 +30,9 @@ class LadrinUi {
     virtual int runDialog(QDialog& dialog) = 0;
 };
 
-// The real boxes. In command-line mode every message also goes to standard error and its box
-// closes itself after autoCloseSeconds, so an unattended run never waits for a person.
+// The real boxes. In command-line mode every message goes to standard error as plain lines and its
+// box neither holds the run nor waits for a person: it closes itself after autoCloseSeconds, or
+// with the program.
 class QtLadrinUi : public LadrinUi {
   public:
     QtLadrinUi(bool toStandardError, int autoCloseSeconds);
@@ -43,6 +44,9 @@ class QtLadrinUi : public LadrinUi {
     bool toStandardError_;
     int autoCloseSeconds_;
 };
+
+// A message for standard error: every CR (alone or before LF) becomes one LF.
+std::string plainLines(const std::string& text);
 
 // Bytes of the system's texts and paths as a widget shows them.
 QString toQt(const std::string& text);

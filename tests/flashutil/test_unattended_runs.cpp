@@ -113,7 +113,7 @@ TEST(UnattendedRun, EndsWithTheOutcomeAsExitCodeAndTheReasonOnStandardError) {
         {"permission refused", knobs([](auto& k) { k.permission = "70"; }), Case::File::Hex, Case::Port::Unit,
          false, 1, "Ladrin: Flash write disabled."},
         {"wrong sum", knobs([](auto& k) { k.rightSum = false; }), Case::File::Hex, Case::Port::Unit, false, 1,
-         "Ladrin: Checksum error.\rExpected 0x"},
+         "Ladrin: Checksum error.\nExpected 0x"},
         {"X 02", knobs([](auto& k) { k.errorCode = "X 02", k.errorAt = At::AfterData; }), Case::File::Hex,
          Case::Port::Unit, false, 1, "Ladrin: ABORT detected or\nimproper ASCII in line header."},
         {"silent unit", knobs([](auto& k) { k.silent = true; }), Case::File::Hex, Case::Port::Unit, false, 1,
