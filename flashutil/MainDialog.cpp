@@ -288,15 +288,23 @@ void MainDialog::startTransfer() {
     if (settings_.transferMode != kModeUserFile) request.job.accessWord = store_.accessWord();
     if (settings_.commandLineMode)
         request.job.silenceLimit = std::chrono::seconds(store_.commandLineSilenceSeconds());
+    // A unit that a stopped transfer left at the fast speed only hears that speed.
+    request.job.startFast = !fastDevice_.empty() && fastDevice_ == request.devicePath;
 
     waitForThread();
     stop_ = false;
     done_ = false;
     threadEnded_ = false;
     transfer_ = std::thread([this, request] {
-        bool done = RunTransfer(request, *view_, stop_);
+        bool fast = false;
+        bool done = RunTransfer(request, *view_, stop_, &fast);
         QMetaObject::invokeMethod(
-            this, [this, done] { transferFinished(done); }, Qt::QueuedConnection);
+            this,
+            [this, done, fast, device = request.devicePath] {
+                fastDevice_ = fast ? device : std::string();
+                transferFinished(done);
+            },
+            Qt::QueuedConnection);
         threadEnded_ = true;
     });
 }

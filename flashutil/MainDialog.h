@@ -83,6 +83,8 @@ class MainDialog : public ButtonOnlyDialog {
     std::atomic<bool> threadEnded_{true};
     bool running_ = false;
     bool done_ = false;
+    // The device whose unit a stopped transfer left at 115200, empty when none.
+    std::string fastDevice_;
     std::thread transfer_;
     QTimer blink_;
     bool blinkOn_ = false;

@@ -24,13 +24,14 @@ SerialUnitLink::~SerialUnitLink() {
     closePort();
 }
 
-SerialUnitLink::OpenResult SerialUnitLink::openPort(const std::string& devicePath, bool rs485) {
+SerialUnitLink::OpenResult SerialUnitLink::openPort(const std::string& devicePath, bool rs485, bool fast) {
     closePort();
     rs485_ = rs485;
     echo_ = 0;
+    lineClosed_ = false;
     ring_.reset();
     settings_ = platform::SerialSettings{};
-    settings_.speed = 9600;
+    settings_.speed = fast ? 115200 : 9600;
     settings_.dataBits = 8;
     settings_.parity = platform::SerialParity::Even;
     settings_.stopBits = platform::SerialStopBits::One;
@@ -120,8 +121,11 @@ void SerialUnitLink::receiveLoop() {
     while (receiving_) {
         auto io = port_.read(chunk.data(), chunk.size(), 5ms);
         if (io.count == 0) {
-            // Line errors and a vanished device are not the receiver's to report: the transfer
-            // notices the silence.
+            // Line errors are cleared and ignored; a hang-up (the device gone, the other end
+            // closed) is told to the transfer, which would otherwise only notice the silence.
+            if (io.status == platform::SerialIo::Status::Closed ||
+                (io.status == platform::SerialIo::Status::Failed && (io.err == ENODEV || io.err == ENXIO)))
+                lineClosed_ = true;
             if (io.status == platform::SerialIo::Status::Closed ||
                 io.status == platform::SerialIo::Status::Failed)
                 std::this_thread::sleep_for(5ms);

@@ -23,8 +23,8 @@ class SerialUnitLink : public UnitLink {
     SerialUnitLink(const SerialUnitLink&) = delete;
     SerialUnitLink& operator=(const SerialUnitLink&) = delete;
 
-    // Opens and configures the port and starts the receive thread.
-    OpenResult openPort(const std::string& devicePath, bool rs485);
+    // Opens and configures the port (at 115200 when fast, else 9600) and starts the receive thread.
+    OpenResult openPort(const std::string& devicePath, bool rs485, bool fast = false);
     // Ends the receive thread, then closes the port.
     void closePort();
     // Command-line mode: an echo wait that lasts this long gives up.
@@ -34,6 +34,7 @@ class SerialUnitLink : public UnitLink {
     std::optional<unsigned char> takeByte(std::chrono::milliseconds wait) override;
     void purge() override;
     void goFast() override;
+    bool lineClosed() const override { return lineClosed_.load(); }
 
     int outstandingEchoes() const { return echo_.load(); }
     RingBuffer& ring() { return ring_; }
@@ -50,6 +51,7 @@ class SerialUnitLink : public UnitLink {
     RingBuffer ring_;
     std::atomic<int> echo_{0};
     std::atomic<bool> receiving_{false};
+    std::atomic<bool> lineClosed_{false};
     std::thread receiver_;
     bool rs485_ = false;
     std::optional<std::chrono::milliseconds> silenceLimit_;

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "flashutil/DebugLog.h"
+#include "flashutil/PageProject.h"
 #include "flashutil/TransferView.h"
 #include "flashutil/UnitLink.h"
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +22,11 @@ struct TransferJob {
     int transferMode = 2;
     bool fastAllowed = true;
     std::string accessWord;
-    // Command-line mode: a wait that hears nothing for this long ends the transfer.
+    // Command-line mode: a wait whose reply has not come this long after it began ends the
+    // transfer, whatever else the unit sends meanwhile.
     std::optional<std::chrono::milliseconds> silenceLimit;
+    // The line is already at 115200 when the sequence starts (the unit was left there).
+    bool startFast = false;
 };
 
 inline constexpr const char* kCaption = "Ladrin";
@@ -50,21 +55,27 @@ class TransferEngine {
     bool writePage(int page, bool newUnit, bool legacy, const std::string& path);
     bool sendHexFile(const std::string& path);
     const std::string& replyBuffer() const { return reply_; }
+    // The unit was last heard at 115200 and has not left its monitor since.
+    bool unitLeftFast() const { return unitFast_; }
 
   private:
     bool stopped() const { return stop_.load(); }
     void fail(const std::string& text); // a message that ends the transfer
+    std::optional<std::string> errorReplyIn(const std::string& heard) const;
     bool sendChar(unsigned char c);
     bool sendString(std::string_view s);
     bool writeByte(unsigned char c);
     std::optional<unsigned char> take(std::chrono::milliseconds wait);
     void startListening();
-    bool silenceOver();
+    void answered() { answered_ = true; }
+    bool waitOver();
     bool waitForByte(unsigned char wanted, std::chrono::milliseconds poll);
     void pause(std::chrono::milliseconds d);
     bool selectPage(int page, bool newUnit, bool legacy);
     void quitStep();
-    bool fileFound(const std::string& path);
+    bool prepareFiles();
+    const std::vector<std::string>* hexLines(const std::string& path);
+    void leaveMonitor(bool atPrompt);
     bool pagedTransfer(bool newUnit);
     void commonEnd();
     void osOrTestLoad();
@@ -76,8 +87,14 @@ class TransferEngine {
     Sleep sleep_;
     TransferJob job_;
     std::string reply_;
-    std::chrono::steady_clock::time_point lastHeard_;
+    std::chrono::steady_clock::time_point waitStart_;
+    bool answered_ = true; // the last wait got what it waited for
     bool done_ = false;
+    bool unitFast_ = false;
+    // Every file of the transfer, read and checked before the first byte goes to the unit.
+    std::map<std::string, std::vector<std::string>> files_;
+    PageProject project_;
+    PagePlan plan_;
 };
 
 } // namespace ladrin

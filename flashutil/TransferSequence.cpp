@@ -30,15 +30,11 @@ std::string baseName(const std::string& path) {
 
 bool TransferEngine::sendHexFile(const std::string& path) {
     HexChecksum sum;
-    auto lines = ReadTransferLines(path);
-    if (!lines) {
-        view_.message(kCaption, "File " + path + " not found.");
-        return false;
-    }
+    const auto* lines = hexLines(path);
+    if (!lines) return false;
     if (log_) log_->logText("\n" + path + "\n");
     view_.appendCommandText("\r\n");
     view_.setAction(baseName(path));
-    bool warned = false;
     for (const std::string& line : *lines) {
         for (char c : line) {
             if (stopped() || !writeByte(static_cast<unsigned char>(c))) return false;
@@ -49,11 +45,7 @@ bool TransferEngine::sendHexFile(const std::string& path) {
             shown += "\r\n";
         }
         view_.appendCommandText(shown);
-        if (!sum.addLine(line) && !warned) {
-            warned = true;
-            view_.appendCommandText("Warning: a record of " + baseName(path) +
-                                    " has bad or missing data pairs; they are left out of the sum.\r\n");
-        }
+        sum.addLine(line);
         if (stopped()) return false;
     }
     pause(1ms);
@@ -67,27 +59,39 @@ bool TransferEngine::sendHexFile(const std::string& path) {
     return false;
 }
 
+bool TransferEngine::prepareFiles() {
+    files_.clear();
+    if (job_.transferMode == 2 && IsPageProjectPath(job_.path)) {
+        auto bytes = ReadFileBytes(job_.path);
+        if (!bytes) {
+            view_.message(kCaption, "File " + job_.path + " not found.");
+            return false;
+        }
+        project_ = ParsePageProject(*bytes);
+        plan_ = PlanPages(project_);
+        // A page without a full path is the unit's business to hear about ('Q'): reported in turn.
+        for (const auto& [page, path] : plan_.pages)
+            if (!hexLines(path)) return false;
+        return true;
+    }
+    return hexLines(job_.path) != nullptr;
+}
+
 bool TransferEngine::pagedTransfer(bool newUnit) {
-    auto project = ReadPageProject(job_.path);
-    if (!project) {
-        view_.message(kCaption, "File " + job_.path + " not found.");
-        return false;
-    }
-    PagePlan plan = PlanPages(*project);
-    if (plan.relativePage) {
-        view_.message("ERROR!", "Page " + std::to_string(*plan.relativePage) +
+    if (plan_.relativePage) {
+        view_.message("ERROR!", "Page " + std::to_string(*plan_.relativePage) +
                                     " file specification needs a full path!");
-        sendChar('Q');
+        leaveMonitor(true);
         return false;
     }
-    for (const auto& [page, path] : plan.pages) {
-        if (!erasePage(page, newUnit, project->legacy)) {
+    for (const auto& [page, path] : plan_.pages) {
+        if (!erasePage(page, newUnit, project_.legacy)) {
             quitStep();
             return false;
         }
     }
-    for (const auto& [page, path] : plan.pages) {
-        if (!writePage(page, newUnit, project->legacy, path)) {
+    for (const auto& [page, path] : plan_.pages) {
+        if (!writePage(page, newUnit, project_.legacy, path)) {
             quitStep();
             return false;
         }
@@ -101,7 +105,7 @@ void TransferEngine::commonEnd() {
     view_.setStep("Reset Monitor");
     sendChar(' ');
     if (expectText(">", 80)) {
-        sendChar('Q');
+        leaveMonitor(true);
         view_.setStep("Done");
         done_ = true;
         pause(1000ms);
@@ -114,7 +118,6 @@ void TransferEngine::osOrTestLoad() {
         fail("No access word is set: OS and test files cannot be loaded.");
         return;
     }
-    if (!fileFound(job_.path)) return;
     // The access word goes to the unit alone: never to the commands pane or the debug log.
     for (char c : job_.accessWord)
         if (!writeByte(static_cast<unsigned char>(c))) return;
@@ -122,19 +125,29 @@ void TransferEngine::osOrTestLoad() {
     sendChar(os ? 'O' : 'T');
     if (!expectText("RDY. ", 80)) return;
     view_.setStep(os ? "Loading OS file" : "Loading Test file");
-    if (sendHexFile(job_.path)) {
+    const bool loaded = sendHexFile(job_.path);
+    if (loaded) {
         view_.setStep(os ? "Writing OS File to Flash" : "Writing Test File to Flash");
         view_.setAction("Write Command");
         sendChar('!');
         view_.setStep("Done");
         done_ = true;
     }
+    // After a failed load on the command line the run is over: the end bytes go out unanswered.
+    const bool waitForPrompts = loaded || !job_.silenceLimit;
     pause(25ms);
-    sendEscExpectPrompt();
+    if (waitForPrompts)
+        sendEscExpectPrompt();
+    else
+        sendChar(27);
     sendChar('X');
     pause(25ms);
-    sendEscExpectPrompt();
-    sendChar('Q');
+    bool atPrompt = false;
+    if (waitForPrompts)
+        atPrompt = sendEscExpectPrompt();
+    else
+        sendChar(27);
+    leaveMonitor(atPrompt);
     // The technician ends this kind of load with Stop once the unit shows it has finished;
     // an unattended run has nobody to press it.
     while (!stopped() && !job_.silenceLimit)
@@ -144,8 +157,15 @@ void TransferEngine::osOrTestLoad() {
 bool TransferEngine::runTransferSequence(const TransferJob& job) {
     job_ = job;
     done_ = false;
+    unitFast_ = job.startFast;
+    answered_ = true;
+    if (!prepareFiles()) return false;
     link_.purge();
-    if (!connectUnit() || stopped()) return done_;
+    if (!connectUnit() || stopped()) {
+        // No prompt: where the unit now stands is not known, so the next start tries its start speed.
+        unitFast_ = false;
+        return done_;
+    }
     if (job_.transferMode == 2) {
         verifyPermissions();
         if (stopped()) return done_;
@@ -169,7 +189,7 @@ bool TransferEngine::runTransferSequence(const TransferJob& job) {
     } else {
         view_.message("Error!", "This Unit unable to update specified file type!");
         sendChar(' ');
-        if (expectText(">", 80)) sendChar('Q');
+        if (expectText(">", 80)) leaveMonitor(true);
     }
     return done_;
 }

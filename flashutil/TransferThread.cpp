@@ -6,11 +6,13 @@
 
 namespace ladrin {
 
-bool RunTransfer(const TransferRequest& request, TransferView& view, std::atomic<bool>& stop) {
+bool RunTransfer(const TransferRequest& request, TransferView& view, std::atomic<bool>& stop,
+                 bool* unitLeftFast) {
     SerialUnitLink link(view, stop);
     link.setSilenceLimit(request.job.silenceLimit);
     bool done = false;
-    switch (link.openPort(request.devicePath, request.rs485)) {
+    bool fast = request.job.startFast;
+    switch (link.openPort(request.devicePath, request.rs485, request.job.startFast)) {
     case SerialUnitLink::OpenResult::NotFound:
         view.message(kCaption, "Specified port NOT found!");
         break;
@@ -25,10 +27,12 @@ bool RunTransfer(const TransferRequest& request, TransferView& view, std::atomic
         }
         TransferEngine engine(link, view, stop, log.get());
         done = engine.runTransferSequence(request.job);
+        fast = engine.unitLeftFast();
         break;
     }
     }
     link.closePort();
+    if (unitLeftFast) *unitLeftFast = fast;
     return done;
 }
 

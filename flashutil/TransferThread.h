@@ -16,7 +16,10 @@ struct TransferRequest {
     TransferJob job;
 };
 
-// True when the sequence reached "Done". Failures are shown through the view.
-bool RunTransfer(const TransferRequest& request, TransferView& view, std::atomic<bool>& stop);
+// True when the sequence reached "Done". Failures are shown through the view. unitLeftFast, when
+// given, tells whether the unit stays at 115200 (a transfer that stopped before it left its
+// monitor), so that the next transfer starts there.
+bool RunTransfer(const TransferRequest& request, TransferView& view, std::atomic<bool>& stop,
+                 bool* unitLeftFast = nullptr);
 
 } // namespace ladrin

@@ -24,6 +24,8 @@ class UnitLink {
     virtual void purge() = 0;
     // Switches the line to 115200 baud.
     virtual void goFast() = 0;
+    // The other end has hung up: nothing more will come.
+    virtual bool lineClosed() const { return false; }
 };
 
 } // namespace ladrin

@@ -1,8 +1,8 @@
 // The single steps of the conversation with the unit.
+#include "flashutil/HexFile.h"
 #include "flashutil/TransferEngine.h"
 
 #include <array>
-#include <fstream>
 #include <thread>
 
 namespace ladrin {
@@ -103,34 +103,54 @@ bool TransferEngine::sendString(std::string_view s) {
 }
 
 void TransferEngine::startListening() {
-    lastHeard_ = std::chrono::steady_clock::now();
+    // A wait that ended without its reply (its count ran out on other bytes, or its polls gave
+    // up) does not restart the clock: a unit that only chatters is given one time-out in all.
+    if (answered_) waitStart_ = std::chrono::steady_clock::now();
+    answered_ = false;
 }
 
 std::optional<unsigned char> TransferEngine::take(std::chrono::milliseconds wait) {
     auto b = link_.takeByte(wait);
     if (b) {
-        lastHeard_ = std::chrono::steady_clock::now();
         if (log_) log_->logReceived(*b);
+    } else if (link_.lineClosed()) {
+        fail("Unable to write to port");
     }
     return b;
 }
 
-bool TransferEngine::silenceOver() {
+bool TransferEngine::waitOver() {
+    // Counted from the start of the wait, not from the last byte heard: noise never holds it.
     if (!job_.silenceLimit) return false;
-    if (std::chrono::steady_clock::now() - lastHeard_ < *job_.silenceLimit) return false;
+    if (std::chrono::steady_clock::now() - waitStart_ < *job_.silenceLimit) return false;
     fail("No reply from unit.");
     return true;
 }
 
+std::optional<std::string> TransferEngine::errorReplyIn(const std::string& heard) const {
+    for (const auto& e : kErrorReplies)
+        if (heard.find(e.code) != std::string::npos) return std::string(e.message);
+    return std::nullopt;
+}
+
 bool TransferEngine::waitForByte(unsigned char wanted, std::chrono::milliseconds poll) {
     startListening();
+    std::string heard; // the last few other bytes, where an error reply would show
     while (!stopped()) {
         auto b = take(poll);
-        if (!b) {
-            if (silenceOver()) return false;
-            continue;
+        if (b && *b == wanted) {
+            answered();
+            return true;
         }
-        if (*b == wanted) return true;
+        if (b) {
+            heard.push_back(static_cast<char>(*b));
+            if (heard.size() > 4) heard.erase(0, heard.size() - 4);
+            if (auto refusal = errorReplyIn(heard)) {
+                fail(*refusal);
+                return false;
+            }
+        }
+        if (waitOver()) return false;
     }
     return false;
 }
@@ -143,20 +163,19 @@ bool TransferEngine::expectText(std::string_view text, std::size_t count) {
         if (stopped()) return false;
         auto b = take(5ms);
         if (!b) {
-            if (silenceOver()) return false;
+            if (waitOver()) return false;
             continue;
         }
         reply_.push_back(static_cast<char>(*b));
         if (reply_.find(text) != std::string::npos) {
             view_.setAction("");
+            answered();
             return true;
         }
-        for (const auto& e : kErrorReplies) {
-            if (reply_.find(e.code) != std::string::npos) {
-                view_.message(kCaption, e.message);
-                view_.setAction("");
-                return false;
-            }
+        if (auto error = errorReplyIn(reply_)) {
+            view_.message(kCaption, *error);
+            view_.setAction("");
+            return false;
         }
         if (reply_.size() >= count) {
             view_.setAction("");
@@ -164,6 +183,7 @@ bool TransferEngine::expectText(std::string_view text, std::size_t count) {
             view_.message(kCaption, "Unexpected reply from unit");
             return false;
         }
+        if (waitOver()) return false;
     }
 }
 
@@ -184,12 +204,12 @@ bool TransferEngine::connectUnit() {
             pause(10ms);
         }
         for (int empty = 0; empty < 13;) {
-            if (stopped()) return false;
+            if (stopped() || waitOver()) return false;
             auto b = take(200ms);
             if (!b) {
-                if (silenceOver()) return false;
                 ++empty;
             } else if (*b == '>') {
+                answered();
                 // The unit answers each connect byte: let the rest of those prompts arrive and drop
                 // them, so that none of them is taken for a later answer.
                 pause(50ms);
@@ -211,15 +231,13 @@ void TransferEngine::verifyPermissions() {
     std::string value;
     startListening();
     for (;;) {
-        if (stopped()) return;
+        if (stopped() || waitOver()) return;
         auto b = take(10ms);
-        if (!b) {
-            if (silenceOver()) return;
-            continue;
-        }
+        if (!b) continue;
         if (*b == '\r') break;
         if (value.size() < 20) value.push_back(static_cast<char>(*b));
     }
+    answered();
     if (value.compare(0, 2, "74") == 0)
         expectText(">", 80);
     else
@@ -231,13 +249,13 @@ bool TransferEngine::identifyUnit() {
     std::string got;
     startListening();
     while (got.size() < 3 && (got.empty() || got.back() != '>') && !stopped()) {
+        if (waitOver()) return true;
         auto b = take(5ms);
-        if (b)
-            got.push_back(static_cast<char>(*b));
-        else if (silenceOver())
-            break;
+        if (b) got.push_back(static_cast<char>(*b));
     }
+    if (stopped()) return true;
     if (!got.empty() && got.back() == '>') {
+        answered();
         view_.setUnitType("KDX/KXRN");
         sendEscExpectPrompt();
         return false;
@@ -249,13 +267,17 @@ bool TransferEngine::identifyUnit() {
         link_.purge();
         sendChar('F');
         pause(25ms);
-        for (int empty = 0; empty < 13 && !stopped();) {
+        startListening();
+        for (int empty = 0; empty < 13 && !stopped() && !waitOver();) {
             auto b = take(5ms);
             if (!b) {
                 ++empty;
             } else if (*b == '>') {
+                answered();
                 break;
             } else if (*b == 'f') {
+                answered();
+                unitFast_ = true;
                 link_.goFast();
                 pause(100ms);
                 link_.purge();
@@ -268,9 +290,9 @@ bool TransferEngine::identifyUnit() {
 }
 
 bool TransferEngine::loadFileToRam(const std::string& path) {
-    // A missing file is found before the unit is told to load: a unit waiting for data would take
-    // the quit step's bytes as data and never answer.
-    if (!fileFound(path)) return false;
+    // A file that cannot be read or is not sound is refused before the unit is told to load: a
+    // unit waiting for data would take the quit step's bytes as data and never answer.
+    if (!hexLines(path)) return false;
     view_.setStep("Loading file to RAM");
     view_.setAction("Load Command");
     sendChar('L');
@@ -334,16 +356,33 @@ bool TransferEngine::writePage(int page, bool newUnit, bool legacy, const std::s
     return writeRamToFlash();
 }
 
-bool TransferEngine::fileFound(const std::string& path) {
-    if (std::ifstream(path, std::ios::binary)) return true;
-    view_.message(kCaption, "File " + path + " not found.");
-    return false;
+const std::vector<std::string>* TransferEngine::hexLines(const std::string& path) {
+    if (auto known = files_.find(path); known != files_.end()) return &known->second;
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) {
+        view_.message(kCaption, "File " + path + " not found.");
+        return nullptr;
+    }
+    auto lines = SplitTransferLines(*bytes);
+    if (auto fault = CheckHexRecords(lines)) {
+        view_.message(kCaption, HexFaultMessage(*fault, path));
+        return nullptr;
+    }
+    return &files_.emplace(path, std::move(lines)).first->second;
+}
+
+void TransferEngine::leaveMonitor(bool atPrompt) {
+    sendChar('Q');
+    // Leaving its monitor puts the unit back at its start speed; a unit that was not at its
+    // prompt (in the middle of a load, or not answering) takes the 'Q' for something else.
+    if (atPrompt) unitFast_ = false;
 }
 
 void TransferEngine::quitStep() {
     sendChar(' ');
-    expectText(">", 80);
-    sendChar('Q');
+    // On the command line the run is over once a step has failed: nobody waits for the prompt.
+    const bool atPrompt = !job_.silenceLimit && expectText(">", 80);
+    leaveMonitor(atPrompt);
 }
 
 } // namespace ladrin

@@ -87,11 +87,45 @@ std::string FakeFlashUnitModel::errorOr(FakeFlashUnitKnobs::At at, std::string n
 
 std::string FakeFlashUnitModel::receive(unsigned char byte, unsigned speed) {
     received_.push_back({byte, speed});
+    const auto now = std::chrono::steady_clock::now();
     std::string out;
     if (knobs_.echo) out.push_back(static_cast<char>(byte));
-    if (knobs_.silentFrom != 0 && byte == knobs_.silentFrom) knobs_.silent = true;
-    if (knobs_.silent) return out;
-    if (state_ != State::Prompt) return out + command(byte);
+    if (hangUp_) return out;
+    if (knobs_.closeFrom != 0 && byte == knobs_.closeFrom) {
+        hangUp_ = true;
+        wentWrong_ = now;
+        return out;
+    }
+    if (knobs_.silentFrom != 0 && byte == knobs_.silentFrom && !knobs_.silent) {
+        knobs_.silent = true;
+        wentWrong_ = now;
+    }
+    if (knobs_.silent) {
+        if (!wentWrong_) wentWrong_ = now;
+        return out;
+    }
+    if (noisy_) return out;
+    if (knobs_.noiseFrom != 0 && byte == knobs_.noiseFrom && !noiseArmed_) {
+        noiseArmed_ = true;
+        noiseBudget_ = knobs_.noiseKeep;
+    }
+    // A byte sent at another speed than the unit's own arrives garbled: nothing it understands.
+    if (speed != 0 && speed != ownSpeed_) return out;
+    std::string answer = understand(byte);
+    if (noiseArmed_) {
+        if (answer.size() >= noiseBudget_) {
+            answer.resize(noiseBudget_);
+            noisy_ = true;
+            wentWrong_ = now;
+        } else {
+            noiseBudget_ -= answer.size();
+        }
+    }
+    return out + answer;
+}
+
+std::string FakeFlashUnitModel::understand(unsigned char byte) {
+    if (state_ != State::Prompt) return command(byte);
     // The access word is held until it is complete or cannot be it any more.
     const std::string word = knobs_.accessWord + "\r";
     std::string candidate = pending_ + static_cast<char>(byte);
@@ -99,12 +133,13 @@ std::string FakeFlashUnitModel::receive(unsigned char byte, unsigned speed) {
         if (candidate == word) {
             accessOpened_ = true;
             pending_.clear();
-            return out + ">";
+            return ">";
         }
         pending_ = candidate;
-        return out;
+        return {};
     }
     pending_.clear();
+    std::string out;
     for (char c : candidate)
         out += command(static_cast<unsigned char>(c));
     return out;
@@ -147,9 +182,11 @@ std::string FakeFlashUnitModel::command(unsigned char byte) {
     case 27:
     case '\r':
         return ">";
-    case 'R':
-        state_ = State::Permission;
-        return "? ";
+    case 'R': {
+        std::string r = errorOr(At::Permission, "? ");
+        if (r == "? ") state_ = State::Permission;
+        return r;
+    }
     case 'z':
         return knobs_.typeLetter ? std::string{knobs_.typeLetter, '\r', '\n', '>'} : ">";
     case 'F':
@@ -187,7 +224,9 @@ std::string FakeFlashUnitModel::command(unsigned char byte) {
     case 'M':
         return errorOr(At::MapIntercepts, "OK\r\n>");
     case 'Q':
+        // Leaving the monitor puts the unit back at its start speed.
         ++quits_;
+        ownSpeed_ = 9600;
         return {};
     default:
         return {};
@@ -215,12 +254,18 @@ FakeFlashUnit::~FakeFlashUnit() {
     running_ = false;
     thread_.join();
     ::close(slaveKeeper_);
-    ::close(master_);
+    if (master_ >= 0) ::close(master_);
+}
+
+void FakeFlashUnit::hangUp() {
+    const int fd = master_.exchange(-1);
+    if (fd >= 0) ::close(fd);
 }
 
 unsigned FakeFlashUnit::lineSpeed() const {
     termios t{};
-    if (tcgetattr(master_, &t) != 0) return 0;
+    const int fd = master_;
+    if (fd < 0 || tcgetattr(fd, &t) != 0) return 0;
     return speedOf(cfgetospeed(&t));
 }
 
@@ -233,22 +278,35 @@ void FakeFlashUnit::sendBack(const std::string& bytes) {
     // than wait for ever.
     std::size_t done = 0;
     while (done < bytes.size() && running_) {
-        pollfd p{master_, POLLOUT, 0};
+        const int fd = master_;
+        if (fd < 0) return;
+        pollfd p{fd, POLLOUT, 0};
         if (::poll(&p, 1, 50) <= 0 || !(p.revents & POLLOUT)) continue;
-        ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n > 0) done += static_cast<std::size_t>(n);
     }
 }
 
 void FakeFlashUnit::run() {
     std::string chunk(4096, '\0');
+    auto lastNoise = std::chrono::steady_clock::now();
     while (running_) {
-        if (paused_) {
+        if (paused_ || master_ < 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
+        std::optional<char> noise;
+        {
+            std::lock_guard lock(mutex_);
+            if (model_.noisy()) noise = model_.knobs().noiseByte;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (noise && now - lastNoise >= std::chrono::milliseconds(20)) {
+            lastNoise = now;
+            sendBack(std::string(1, *noise));
+        }
         pollfd p{master_, POLLIN, 0};
-        if (::poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) {
+        if (::poll(&p, 1, 5) <= 0 || !(p.revents & POLLIN)) {
             if (p.revents & (POLLHUP | POLLERR)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
@@ -256,12 +314,15 @@ void FakeFlashUnit::run() {
         if (n <= 0) continue;
         unsigned speed = lineSpeed();
         std::string reply;
+        bool hangUpNow = false;
         {
             std::lock_guard lock(mutex_);
             for (ssize_t i = 0; i < n; ++i)
                 reply += model_.receive(static_cast<unsigned char>(chunk[i]), speed);
+            hangUpNow = model_.hangingUp();
         }
         sendBack(reply);
+        if (hangUpNow) hangUp();
     }
 }
 

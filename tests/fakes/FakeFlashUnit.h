@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -22,11 +23,24 @@ struct FakeFlashUnitKnobs {
     bool bareAck = false;   // "ACK " with no sum before it
     std::string eraseReply = "E.OK>";
     std::string errorCode; // "X 00" ... "X 04" sent in place of the answer at errorAt
-    enum class At { Nowhere, LoadCommand, AfterData, WriteCommand, MapIntercepts } errorAt = At::Nowhere;
+    enum class At {
+        Nowhere,
+        Permission,
+        LoadCommand,
+        AfterData,
+        WriteCommand,
+        MapIntercepts
+    } errorAt = At::Nowhere;
     std::string accessWord = "Wmarkotunes";
     bool echo = false;            // a two-wire RS-485 line: every byte comes back
     bool silent = false;          // never answers
     unsigned char silentFrom = 0; // goes silent once it receives this byte (0: never)
+    // Once it receives this byte (0: never) and has sent noiseKeep more answer bytes, the unit
+    // answers nothing any more but sends noiseByte every 20 ms.
+    unsigned char noiseFrom = 0;
+    std::size_t noiseKeep = 0;
+    char noiseByte = '#';
+    unsigned char closeFrom = 0; // hangs up the line once it receives this byte (0: never)
 };
 
 struct ReceivedByte {
@@ -50,8 +64,15 @@ class FakeFlashUnitModel {
     std::vector<int> writtenPages() const { return written_; }
     bool accessOpened() const { return accessOpened_; }
     int quits() const { return quits_; }
+    // Sends noise now, hangs up now.
+    bool noisy() const { return noisy_; }
+    bool hangingUp() const { return hangUp_; }
+    // When the unit went wrong: went silent, began its noise or hung up (a unit silent from the
+    // start: the first byte it was sent). Nothing while it behaves.
+    std::optional<std::chrono::steady_clock::time_point> wentWrong() const { return wentWrong_; }
 
   private:
+    std::string understand(unsigned char byte);
     std::string command(unsigned char byte);
     std::string errorOr(FakeFlashUnitKnobs::At at, std::string normal);
     static std::uint16_t sumOf(const std::string& data);
@@ -68,6 +89,11 @@ class FakeFlashUnitModel {
     bool accessOpened_ = false;
     unsigned ownSpeed_ = 9600;
     int quits_ = 0;
+    bool noiseArmed_ = false;
+    std::size_t noiseBudget_ = 0;
+    bool noisy_ = false;
+    bool hangUp_ = false;
+    std::optional<std::chrono::steady_clock::time_point> wentWrong_;
 };
 
 class FakeFlashUnit {
@@ -94,7 +120,8 @@ class FakeFlashUnit {
   private:
     void run();
     void sendBack(const std::string& bytes);
-    int master_ = -1;
+    void hangUp();
+    std::atomic<int> master_{-1};
     int slaveKeeper_ = -1;
     std::string slave_;
     std::mutex mutex_;

@@ -54,6 +54,16 @@ class LadrinDialogTest : public ::testing::Test {
         testsupport::writeFile(home / "defaults.ini", "[Ladrin]\r\nAccessWord=Shipped-Word\r\n");
     }
     platform::SettingsStore store() { return platform::SettingsStore(kSettingsTitle); }
+    // The dialog shown, set to send a small HEX file over the unit's line.
+    std::unique_ptr<MainDialog> transferDialog(const fakes::FakeFlashUnit& unit, LadrinSettings& s,
+                                               LadrinStore& st) {
+        testsupport::writeFile(home / "a.hex", ":0400000001020304F2\r\n:00000001FF\r\n");
+        auto dialog = std::make_unique<MainDialog>(s, st, ui, home.str());
+        dialog->show();
+        dialog->portList()->setEditText(QString::fromStdString(unit.slavePath()));
+        dialog->fileField()->setText(QString::fromStdString((home / "a.hex").string()));
+        return dialog;
+    }
     LadrinStore ladrinStore() { return LadrinStore((home / "defaults.ini").string()); }
 
     testsupport::TempDir home;
@@ -168,13 +178,10 @@ TEST_F(LadrinDialogTest, StopReturnsToIdleAndTheNextStartWorks) {
     fakes::FakeFlashUnitKnobs k;
     k.silent = true;
     fakes::FakeFlashUnit unit(k);
-    testsupport::writeFile(home / "a.hex", ":0400000001020304F2\r\n:00000001FF\r\n");
     LadrinSettings s;
     auto st = ladrinStore();
-    MainDialog dialog(s, st, ui, home.str());
-    dialog.show();
-    dialog.portList()->setEditText(QString::fromStdString(unit.slavePath()));
-    dialog.fileField()->setText(QString::fromStdString((home / "a.hex").string()));
+    auto shown = transferDialog(unit, s, st);
+    MainDialog& dialog = *shown;
     dialog.startButton()->click();
     EXPECT_TRUE(dialog.transferRunning());
     EXPECT_EQ(dialog.startButton()->text(), "Stop Transfer");
@@ -200,6 +207,44 @@ TEST_F(LadrinDialogTest, StopReturnsToIdleAndTheNextStartWorks) {
     // An interactive Start stores what it used.
     EXPECT_EQ(store().read(kSettingsSection, "Port"), unit.slavePath());
     EXPECT_EQ(store().read(kSettingsSection, "FileName"), (home / "a.hex").string());
+}
+
+TEST_F(LadrinDialogTest, StopAtTheFastSpeedAndTheNextStartStillReachesTheUnit) {
+    // The unit switches to 115200 and then stops answering in the middle of the load.
+    fakes::FakeFlashUnitKnobs k;
+    k.silentFrom = 'L';
+    fakes::FakeFlashUnit unit(k);
+    LadrinSettings s;
+    auto st = ladrinStore();
+    auto shown = transferDialog(unit, s, st);
+    MainDialog& dialog = *shown;
+    dialog.startButton()->click();
+    ASSERT_TRUE(pump([&] {
+        return unit.withModel([](auto& m) { return m.receivedText().find('L'); }) != std::string::npos;
+    }));
+    EXPECT_EQ(unit.withModel([](auto& m) { return m.ownSpeed(); }), 115200u);
+    dialog.startButton()->click(); // Stop: the unit stays at 115200
+    ASSERT_TRUE(pump([&] { return !dialog.transferRunning(); }));
+
+    unit.withModel([](fakes::FakeFlashUnitModel& m) {
+        m.knobs().silent = false;
+        m.knobs().silentFrom = 0;
+    });
+    dialog.startButton()->click();
+    ASSERT_TRUE(pump([&] { return dialog.stepField()->text() == "Done"; }, 20000ms))
+        << "the next transfer speaks at the speed the unit was left at";
+    ASSERT_TRUE(pump([&] { return !dialog.transferRunning(); }));
+    unit.withModel([](fakes::FakeFlashUnitModel& m) {
+        ASSERT_EQ(m.loads().size(), 1u);
+        EXPECT_EQ(m.ownSpeed(), 9600u) << "leaving the monitor puts it back at its start speed";
+    });
+
+    // The transfer after a finished one starts at 9600 again.
+    dialog.startButton()->click();
+    ASSERT_TRUE(pump([&] { return !dialog.transferRunning(); }, 20000ms));
+    EXPECT_EQ(dialog.exitCode(), 0);
+    unit.withModel([](fakes::FakeFlashUnitModel& m) { EXPECT_EQ(m.loads().size(), 2u); });
+    EXPECT_EQ(ui.shown().size(), 1u) << ui.shown().back().text;
 }
 
 TEST_F(LadrinDialogTest, RefusedPortWriteIsReportedWithItsErrorNumber) {

@@ -129,7 +129,7 @@ TEST_F(EngineTest, PagedProjectsEraseThenWriteEachUsedPage) {
         {"new project, old unit", false, false, "C.>", "a\r"},
     };
     const std::string page0 = file("common.hex", kHex);
-    const std::string page2 = file("p2.hex", ":0100000055AA\n");
+    const std::string page2 = file("p2.hex", ":0100000055AA\n:00000001FF\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeFlashUnitKnobs k;
@@ -142,7 +142,7 @@ TEST_F(EngineTest, PagedProjectsEraseThenWriteEachUsedPage) {
         const std::string letter = c.newUnit && !c.legacy ? "b" : "a";
         const std::string pages = "P" + letter + "00E" + c.afterErase + "P" + letter + "02E" + c.afterErase +
                                   "P" + letter + "00L" + kHexSent + kEsc + "!" + kEsc + "P" + letter + "02L" +
-                                  ":0100000055AA\n" + kEsc + "!" + kEsc;
+                                  ":0100000055AA\n:00000001FF\n" + kEsc + "!" + kEsc;
         EXPECT_NE(wire().find(pages), std::string::npos) << wire();
         EXPECT_EQ(link->model.erasedPages(), (std::vector<int>{0, 2}));
         EXPECT_EQ(link->model.writtenPages(), (std::vector<int>{0, 2}));
@@ -301,19 +301,13 @@ TEST_F(EngineTest, CountRunningOutFailsOnlyWhereAnAnswerIsAwaited) {
     }
 }
 
-TEST_F(EngineTest, LongAndMalformedHexLinesGoWholeAndWarnOnce) {
-    std::string longData(1000, 'A'); // 500 bytes of 0xAA
-    std::string hex = ":F4000000" + longData + "00\n:04000000ZZ01\n:10000000\n";
-    FakeFlashUnitKnobs k;
-    make(k);
+TEST_F(EngineTest, LongRecordsAndCommentLinesGoWhole) {
+    // 255 bytes of 0xAA: a line of 521 characters. 0xFF + 255 * 0xAA = 0xAA55, so the checksum is 0xAB.
+    std::string hex = "; built for line 4\n:FF000000" + std::string(510, 'A') + "AB\n:00000001FF\n";
+    make();
     EXPECT_TRUE(run(userJob(file("long.hex", hex))));
     ASSERT_EQ(link->model.loads().size(), 1u);
     EXPECT_EQ(link->model.loads()[0], hex);
-    std::size_t warnings = 0;
-    for (std::size_t at = 0; (at = view.commands.find("Warning:", at)) != std::string::npos; ++at)
-        ++warnings;
-    EXPECT_EQ(warnings, 1u);
-    // The unit adds the good pairs inside each line, as ours does: the sums agree.
     EXPECT_TRUE(view.messages.empty());
 }
 
@@ -362,12 +356,54 @@ TEST_F(EngineTest, RefusedWriteEndsTheTransfer) {
     EXPECT_EQ(messageTexts(), std::vector<std::string>{"Unable to write to port"});
 }
 
-TEST_F(EngineTest, MissingFileIsNamed) {
-    EXPECT_FALSE(run(userJob((dir / "gone.hex").string())));
-    EXPECT_EQ(messageTexts(),
-              std::vector<std::string>{"File " + (dir / "gone.hex").string() + " not found."});
-    EXPECT_EQ(wire().substr(wire().size() - 2), " Q");
-    EXPECT_EQ(wire().find('L'), std::string::npos) << "the unit is not left waiting for data";
+TEST_F(EngineTest, FileThatCannotBeReadOrIsNotSoundIsRefusedBeforeAnyByte) {
+    std::filesystem::create_directories(dir / "folder.hex");
+    std::filesystem::create_directories(dir / "folder.pg");
+    const std::string good = file("good.hex", kHex);
+    const std::string bad = file("bad.hex", ":0400000001020304F2\n:0400000001020304F3\n:00000001FF\n");
+    struct Case {
+        std::string path;
+        int mode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {(dir / "gone.hex").string(), kModeUserFile, "File " + (dir / "gone.hex").string() + " not found."},
+        {(dir / "folder.hex").string(), kModeUserFile,
+         "File " + (dir / "folder.hex").string() + " not found."},
+        {(dir / "folder.pg").string(), kModeUserFile, "File " + (dir / "folder.pg").string() + " not found."},
+        {(dir / "folder.hex").string(), kModeOsFile, "File " + (dir / "folder.hex").string() + " not found."},
+        {bad, kModeUserFile, "Line 2 of " + bad + " is not a valid HEX record."},
+        {bad, kModeTestFile, "Line 2 of " + bad + " is not a valid HEX record."},
+        // Every page's file is read before the first page is erased.
+        {file("pages.pg", good + "\n" + (dir / "folder.hex").string() + "\n"), kModeUserFile,
+         "File " + (dir / "folder.hex").string() + " not found."},
+        {file("pages2.pg", good + "\n\n" + bad + "\n"), kModeUserFile,
+         "Line 2 of " + bad + " is not a valid HEX record."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        make();
+        view.reset();
+        TransferJob job = userJob(c.path);
+        job.transferMode = c.mode;
+        EXPECT_FALSE(run(job));
+        EXPECT_EQ(messageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(wire(), "") << "the unit hears nothing, not even the wake-up";
+    }
+}
+
+TEST_F(EngineTest, RefusalToThePermissionQueryIsReportedAtOnce) {
+    FakeFlashUnitKnobs k;
+    k.errorCode = "X 00";
+    k.errorAt = FakeFlashUnitKnobs::At::Permission;
+    make(k);
+    // Window mode has no time-out: only the refusal itself can end the wait.
+    auto result = std::async(std::launch::async, [&] { return run(userJob(file("a.hex", kHex))); });
+    ASSERT_EQ(result.wait_for(5s), std::future_status::ready);
+    EXPECT_FALSE(result.get());
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"Write not allowed."});
+    EXPECT_TRUE(stop) << "a refused permission ends the transfer";
+    EXPECT_EQ(wire().find('L'), std::string::npos);
 }
 
 TEST_F(EngineTest, DebugLogHoldsSentAndTakenBytes) {
