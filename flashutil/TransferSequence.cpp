@@ -69,7 +69,8 @@ bool TransferEngine::prepareFiles() {
         }
         project_ = ParsePageProject(*bytes);
         plan_ = PlanPages(project_);
-        // A page without a full path is the unit's business to hear about ('Q'): reported in turn.
+        // A page without a full path leaves the plan empty: it is reported once the unit is
+        // identified, and the unit is sent 'Q'.
         for (const auto& [page, path] : plan_.pages)
             if (!hexLines(path)) return false;
         return true;
