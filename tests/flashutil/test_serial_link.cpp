@@ -177,13 +177,15 @@ TEST(DebugLogFile, SentBytesAreShownForReadingAndLinesEndInCrLf) {
     EXPECT_EQ(testsupport::readFile(dir / "KDXDBG.TXT"), "~B\r\n\x1b\r\n");
 }
 
-TEST(SerialLink, WriteToAVanishedLineFailsInsteadOfWaiting) {
+TEST(SerialLink, VanishedLineIsToldAndAWriteToItFailsInsteadOfWaiting) {
     auto unit = std::make_unique<FakeFlashUnit>();
     RecordingView view;
     std::atomic<bool> stop{false};
     SerialUnitLink link(view, stop);
     ASSERT_EQ(link.openPort(unit->slavePath(), false), SerialUnitLink::OpenResult::Open);
+    EXPECT_FALSE(link.lineClosed());
     unit.reset(); // the adapter is pulled: the other end of the line is gone
+    EXPECT_TRUE(waitFor([&] { return link.lineClosed(); })) << "the receiver tells the hang-up at once";
     auto result = std::async(std::launch::async, [&] { return link.writeByte('x'); });
     ASSERT_EQ(result.wait_for(3s), std::future_status::ready);
     EXPECT_EQ(result.get(), WriteResult::Failed);
