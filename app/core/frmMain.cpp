@@ -9,6 +9,7 @@
 #include "app/core/MainModule.h"
 #include "app/core/ProgramPictures.h"
 #include "app/core/Software.h"
+#include "app/core/WindowFrame.h"
 #include "app/link/TcpSocketControl.h"
 #include "app/settings/AllObjects.h"
 
@@ -322,8 +323,7 @@ void frmMain::ShowChild(QWidget* window) {
 
 void frmMain::CloseChild(QPointer<QWidget>& window) {
     if (!window) return;
-    QWidget* frame = window->parentWidget() ? window->parentWidget() : window.data();
-    frame->close();
+    WindowFrame::Close(window);
     window = nullptr;
 }
 
@@ -454,10 +454,10 @@ void frmMain::OnPrinterWindowGone(QObject* window) {
     }
 }
 
-void frmMain::ReleasePrinterSlot(int16_t slot) {
+void frmMain::ReleasePrinterSlot(int16_t slot, const QWidget* window) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= PrinterDocuments.size()) return;
-    if (PrinterDocuments[static_cast<std::size_t>(slot)].taken)
-        ForgetPrinterSlot(static_cast<std::size_t>(slot));
+    const PrinterSlot& entry = PrinterDocuments[static_cast<std::size_t>(slot)];
+    if (entry.taken && entry.window == window) ForgetPrinterSlot(static_cast<std::size_t>(slot));
 }
 
 QWidget* frmMain::PrinterDocument(int16_t slot) const {
@@ -475,10 +475,14 @@ int16_t frmMain::PrinterDocumentCount() const {
 
 bool frmMain::CloseAllDocuments() {
     // The most recently opened first. The editors go first of all: each may ask about its
-    // changes, and a No leaves every other window as it was.
+    // changes, and a No leaves every other window as it was. A window whose handler still runs
+    // (an editor sending) closes once that has ended.
     const QList<QMdiSubWindow*> frames = MdiArea->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-        if (dynamic_cast<EditorScreen*>((*it)->widget()) && !(*it)->close()) return false;
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        if (!dynamic_cast<EditorScreen*>((*it)->widget())) continue;
+        const bool putOff = CloseGuard::IsHeld(*it);
+        if (!(*it)->close() && !putOff) return false;
+    }
     for (auto it = frames.rbegin(); it != frames.rend(); ++it)
         if (!dynamic_cast<EditorScreen*>((*it)->widget())) (*it)->close();
     for (std::size_t i = 0; i < PrinterDocuments.size(); ++i) {

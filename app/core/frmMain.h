@@ -63,8 +63,9 @@ class frmMain : public QMainWindow {
     // slots that hold an open printer window.
     QWidget* PrinterDocument(int16_t slot) const;
     int16_t PrinterDocumentCount() const;
-    // A printer window gives its slot back when it closes.
-    void ReleasePrinterSlot(int16_t slot);
+    // A printer window gives its slot back when it closes; a slot another window holds by now
+    // stays with that one.
+    void ReleasePrinterSlot(int16_t slot, const QWidget* window);
     // Shows a child window that was opened hidden, with its frame in the window area.
     void ShowChild(QWidget* window);
 

@@ -3,6 +3,7 @@
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
 #include "app/core/UiServices.h"
+#include "app/core/WindowFrame.h"
 #include "app/core/frmMain.h"
 #include "app/editor/FormEditFormat.h"
 #include "app/editor/FormSaveAs.h"
@@ -113,6 +114,8 @@ void FormEditFormat::SaveAs() {
 void FormEditFormat::Send() {
     bool sent = false;
     try {
+        // A close asked for while the text goes out waits until it has gone.
+        CloseGuard hold(this);
         format_.FormatTextToEdit = RichText->Bytes();
         frmMain* main = frmMain::Instance();
         sent = format_.SendTheFormat(1, main, main ? main->ProgressBar1 : nullptr, comm_,

@@ -2,6 +2,7 @@
 // number of its language text), so the handler never has to tell entries apart by caption.
 #include "app/core/AllTexts.h"
 #include "app/core/ErrorMng.h"
+#include "app/core/WindowFrame.h"
 #include "app/core/frmMain.h"
 #include "app/library/DownloadObjects.h"
 #include "app/library/FormObjects.h"
@@ -73,6 +74,8 @@ void FormObjects::MenuRightClickSymbol_Click(int action) {
     TreeNode* node = Tree.Selected();
     if (!node || action == LibraryMenus::kSeparator) return;
     if (!LocalSettings) LocalSettings = &settings_;
+    // A download waits for its printer inside the menu's signal: the window stays meanwhile.
+    CloseGuard hold(this);
     try {
         RunAction(action, *node);
     } catch (const std::exception& e) {

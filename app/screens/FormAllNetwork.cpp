@@ -5,6 +5,7 @@
 #include "app/core/ErrorMng.h"
 #include "app/core/Software.h"
 #include "app/core/TimeModule.h"
+#include "app/core/WindowFrame.h"
 #include "app/core/frmMain.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/TVL_Serie2.h"
@@ -23,7 +24,6 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -130,26 +130,27 @@ FormAllNetwork* FormAllNetwork::Of(const frmMain* main) {
     return main ? qobject_cast<FormAllNetwork*>(main->PrinterListWindow()) : nullptr;
 }
 
-QWidget* FormAllNetwork::Frame() {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) return frame;
-    return this;
-}
-
 void FormAllNetwork::LoadPlacement() {
     // Once the window area holds the window: its frame is what the user moves.
     if (placed_) return;
     placed_ = true;
     ErrorMng::FailureScope scope;
-    ScreenPlacement::Load(Frame(), kSection, "left", "top", "Width", "Height");
+    ScreenPlacement::Load(WindowFrame::Of(this), kSection, "left", "top", "Width", "Height");
 }
 
 void FormAllNetwork::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
         unloaded_ = true;
         ErrorMng::FailureScope scope;
-        ScreenPlacement::Save(Frame(), kSection, "left", "top", "Width", "Height");
+        ScreenPlacement::Save(WindowFrame::Of(this), kSection, "left", "top", "Width", "Height");
     }
     QWidget::closeEvent(event);
+}
+
+void FormAllNetwork::showEvent(QShowEvent* event) {
+    // In place before the object library opens beside it.
+    LoadPlacement();
+    QWidget::showEvent(event);
 }
 
 void FormAllNetwork::resizeEvent(QResizeEvent* event) {
@@ -159,12 +160,13 @@ void FormAllNetwork::resizeEvent(QResizeEvent* event) {
 }
 
 void FormAllNetwork::FillPrinters() {
+    CloseGuard hold(this);
     LoadPlacement();
     ErrorMng::FailureScope scope;
     setWindowTitle(AllTexts::GetQText(2552));
     ListNetworkPrinters->clear();
     int height = kLineHeight;
-    QWidget* frame = Frame();
+    QWidget* frame = WindowFrame::Of(this);
     frame->resize(frame->width(), Displays::FromTwips(height));
     const int32_t count = settings_.ThePrinterNetwork.Count();
     for (int32_t n = 1; n <= count; ++n) {
@@ -189,15 +191,13 @@ int16_t FormAllNetwork::SelectedPrinter() const {
 }
 
 bool FormAllNetwork::SaveDisplayPrinterData(int16_t printerNumber, const std::string& mode) {
-    // The read-back may outlive this window (the user can close it while the link waits).
-    QPointer<FormAllNetwork> self(this);
+    // The list stays while the link waits, even when the user closes it meanwhile.
+    CloseGuard hold(this);
     MainWindowHost host(settings_, main_);
     PrinterReadBack readBack(settings_, host);
     const bool result = readBack.SaveDisplayPrinterData(printerNumber, mode);
-    if (self) {
-        Global_PrinterMemorySaved_DataName = readBack.Global_PrinterMemorySaved_DataName;
-        Global_PrinterMemorySaved_Title = readBack.Global_PrinterMemorySaved_Title;
-    }
+    Global_PrinterMemorySaved_DataName = readBack.Global_PrinterMemorySaved_DataName;
+    Global_PrinterMemorySaved_Title = readBack.Global_PrinterMemorySaved_Title;
     return result;
 }
 
@@ -209,15 +209,13 @@ void FormAllNetwork::WaitAndRefresh(double& seconds, int16_t& printerNumber) {
         return;
     }
     if (!AllObjects::IsAllowedForCurrentLevel("FunctionRefresh", settings_)) return;
+    CloseGuard hold(this);
     QPointer<frmMain> main = main_;
-    QPointer<FormAllNetwork> self(this);
     {
         // The pause belongs to the action that asked for it: no other conversation meanwhile.
         PrinterConversation pause;
         TimeModule::WaitWithHourglass(seconds, false, main);
     }
-    // The user may have closed the list during the pause.
-    if (!self) return;
     if (main) main->setCursor(Qt::WaitCursor);
     SaveDisplayPrinterData(printerNumber, "Display");
     if (main) main->unsetCursor();
@@ -225,8 +223,7 @@ void FormAllNetwork::WaitAndRefresh(double& seconds, int16_t& printerNumber) {
 
 void FormAllNetwork::SendSimpleCommandAndDisplay(int16_t printerNumber, MenuAction commandAction) {
     if (PrinterConversation::IsBusy()) return;
-    // The list may be closed while the link is held: nothing of it is used after that.
-    QPointer<FormAllNetwork> self(this);
+    CloseGuard hold(this);
     QPointer<frmMain> main = main_;
     CSettings& settings = settings_;
     QStatusBar* bar = main ? main->StatusBar_Hrz : nullptr;
@@ -288,7 +285,7 @@ void FormAllNetwork::SendSimpleCommandAndDisplay(int16_t printerNumber, MenuActi
         } catch (const std::exception&) {
         }
         if (command.empty() || !displayed) return;
-        if (self) self->WaitAndRefresh(wait, printerNumber);
+        WaitAndRefresh(wait, printerNumber);
     });
     if (main) main->unsetCursor();
     Displays::SetStatusPanelText("OFF", "$", bar);
@@ -301,6 +298,7 @@ FormAllNetwork::ImportHandler FormAllNetwork::SetImportHandler(ImportHandler han
 }
 
 bool FormAllNetwork::ImportPrinterImage(int16_t printerNumber) {
+    CloseGuard hold(this);
     if (importHandler()) importHandler()(*this, printerNumber);
     return false;
 }
@@ -341,16 +339,16 @@ void FormAllNetwork::ShowPrinterMenu() {
 void FormAllNetwork::MenuRightClickSymbol_Click(MenuAction action) {
     const int16_t printer = SelectedPrinter();
     if (printer < 1 || PrinterConversation::IsBusy()) return;
-    QPointer<FormAllNetwork> self(this);
+    CloseGuard hold(this);
     switch (action) {
     case MenuAction::Display:
         SaveDisplayPrinterData(printer, "Display");
         break;
     case MenuAction::Save:
-        if (SaveDisplayPrinterData(printer, "Save") && self) AfterSave();
+        if (SaveDisplayPrinterData(printer, "Save")) AfterSave();
         break;
     case MenuAction::Export:
-        if (SaveDisplayPrinterData(printer, "Export") && self) AfterExport();
+        if (SaveDisplayPrinterData(printer, "Export")) AfterExport();
         break;
     case MenuAction::Import:
         ImportPrinterImage(printer);
@@ -399,6 +397,8 @@ void FormAllNetwork::AfterExport() {
 void FormAllNetwork::ListNetworkPrinters_DblClick() {
     const int16_t printer = SelectedPrinter();
     if (printer < 1 || PrinterConversation::IsBusy()) return;
+    // The double-click signal of the list runs this: neither may go while the link waits.
+    CloseGuard hold(this);
     SaveDisplayPrinterData(printer, "Display");
 }
 

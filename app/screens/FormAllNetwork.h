@@ -77,11 +77,11 @@ class FormAllNetwork : public QWidget, public PrinterListScreen {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    QWidget* Frame();
     void LoadPlacement();
     void OnConversationChanged(bool busy);
     void AddMenuEntry(MenuAction action);

@@ -3,6 +3,7 @@
 #include "app/core/AllTexts.h"
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
+#include "app/core/WindowFrame.h"
 #include "app/core/frmMain.h"
 #include "app/link/ClassTVLCommandCommon.h"
 #include "app/objects/SavedObject.h"
@@ -12,7 +13,6 @@
 #include "app/settings/CSettings.h"
 
 #include <QCloseEvent>
-#include <QMdiSubWindow>
 
 #include <algorithm>
 #include <exception>
@@ -55,11 +55,6 @@ FormOnePrinter::FormOnePrinter(CSettings& settings, frmMain* main, QWidget* pare
                 Displays::FromTwips(kDesignWidth), Displays::FromTwips(kDesignHeight));
 }
 
-QWidget* FormOnePrinter::Frame() {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) return frame;
-    return this;
-}
-
 void FormOnePrinter::Initialize(int16_t piNetworkNumber) {
     LocalSettings = &settings_;
     LocalComm = &settings_.AffectAllValuesForComm(piNetworkNumber);
@@ -69,7 +64,7 @@ void FormOnePrinter::Initialize(int16_t piNetworkNumber) {
         unloaded_ = false;
         const CPrinterNetwork& printer = settings_.ThePrinterNetwork.Item(piNetworkNumber);
         slot_ = printer.bDisplayed ? printer.iDocumentNumber : int16_t{-1};
-        QWidget* frame = Frame();
+        QWidget* frame = WindowFrame::Of(this);
         if (frame != this) {
             // A tool window of the window area: a title and a close box, nothing to minimise.
             frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -148,8 +143,8 @@ void FormOnePrinter::ShowAfterReadBack() {
         main_->ShowChild(this);
     else
         show();
-    Frame()->show();
-    Frame()->raise();
+    WindowFrame::Of(this)->show();
+    WindowFrame::Of(this)->raise();
     activateWindow();
     TreeView->setFocus();
     TreeView->SelectFirst();
@@ -173,7 +168,7 @@ void FormOnePrinter::Form_Unload() {
     unloaded_ = true;
     ErrorMng::FailureScope scope;
     try {
-        ScreenPlacement::Save(Frame(), GetPlacementSection(), "left", "Top", "Width", "Height");
+        ScreenPlacement::Save(WindowFrame::Of(this), GetPlacementSection(), "left", "Top", "Width", "Height");
         CPrinterNetwork& printer = settings_.ThePrinterNetwork.Item(GlobalNetworkPrinterIndex);
         // Only while the entry still names this window: another window may show the printer now.
         if (printer.iDocumentNumber == slot_) {
@@ -182,5 +177,5 @@ void FormOnePrinter::Form_Unload() {
         }
     } catch (const std::exception&) {
     }
-    if (main_) main_->ReleasePrinterSlot(slot_);
+    if (main_) main_->ReleasePrinterSlot(slot_, this);
 }

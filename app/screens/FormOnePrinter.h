@@ -82,8 +82,6 @@ class FormOnePrinter : public QWidget, public PrinterScreen {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The frame the window area put the window in, else the window itself.
-    QWidget* Frame();
     void Form_Unload();
     // One entry or one drop on the node's copies (a refresh removes the node); the seconds of the
     // refresh that must follow, 0 for none.

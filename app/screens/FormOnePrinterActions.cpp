@@ -4,6 +4,7 @@
 #include "app/core/AllTexts.h"
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
+#include "app/core/WindowFrame.h"
 #include "app/core/frmMain.h"
 #include "app/library/FormObjects.h"
 #include "app/library/LibraryMenuPlan.h"
@@ -126,12 +127,14 @@ void FormOnePrinter::TreePrinterData_DblClick() {
 void FormOnePrinter::MenuRightClickSymbol_Click(int action) {
     TreeNode* node = TreePrinterData.Selected();
     if (!node || action == LibraryMenus::kSeparator || RefusedDuringConversation()) return;
-    // Copies: the refresh rebuilds the tree, and the user may close the window meanwhile.
+    // The entry's menu belongs to the window and its signal runs this: the window stays until
+    // the action and its refresh have ended, whoever closes it meanwhile.
+    CloseGuard hold(this);
+    // Copies: the refresh rebuilds the tree.
     const std::string text = node->Caption();
     const std::string key = node->Key();
     const int16_t printer = GlobalNetworkPrinterIndex;
     QPointer<frmMain> main = main_;
-    QPointer<FormOnePrinter> self(this);
     double refresh = 0;
     if (action == static_cast<int>(FormAllNetwork::MenuAction::DeleteErrors)) {
         // The list's repair command holds its own conversation and refreshes on its own.
@@ -146,7 +149,7 @@ void FormOnePrinter::MenuRightClickSymbol_Click(int action) {
         ErrorMng::TrapException(e);
         ErrorMng::ReportError("372", "", "");
     }
-    if (self) self->RestorePointer();
+    RestorePointer();
     Refresh(main, refresh, printer);
 }
 
@@ -231,9 +234,9 @@ void FormOnePrinter::TreePrinterData_DragDrop(TreeModel* library, const std::str
     if (!dragged || RefusedDuringConversation()) return;
     // The dragged node is the library's selected node, on which the kind tests work.
     library->Select(dragged);
+    CloseGuard hold(this);
     const int16_t printer = GlobalNetworkPrinterIndex;
     QPointer<frmMain> main = main_;
-    QPointer<FormOnePrinter> self(this);
     double refresh = 0;
     try {
         PrinterConversation talking;
@@ -242,7 +245,7 @@ void FormOnePrinter::TreePrinterData_DragDrop(TreeModel* library, const std::str
         ErrorMng::TrapException(e);
         ErrorMng::ReportError("372", "", "");
     }
-    if (self) self->RestorePointer();
+    RestorePointer();
     Refresh(main, refresh, printer);
 }
 
@@ -309,6 +312,7 @@ double FormOnePrinter::DropNode(const TreeModel& library, const TreeNode& node) 
 // One-shot commands -----------------------------------------------------------------------------
 
 bool FormOnePrinter::SelectAndPrintFormat(const std::string& formatName, bool print) {
+    CloseGuard hold(this);
     if (main_) main_->setCursor(Qt::WaitCursor);
     std::string command = TVL_Serie2::CONST_GetSelectActiveFormat_ESC_S(0, 0, formatName);
     // Both in one string, so that nothing can come between the selection and the print.
@@ -329,6 +333,7 @@ bool FormOnePrinter::DeleteAllFormatsOnPrinter() {
     if (command.empty()) return false;
     if (!Displays::AskYesNo(AllTexts::GetText(2453), "")) return false;
     if (!LocalComm || RefusedDuringConversation()) return false;
+    CloseGuard hold(this);
     PrinterConversation talking;
     if (CommAllDevices2004::OpenComm(*LocalComm, settings_.TheCommGeneral.get(), main_, nullptr, 0) != -1) {
         CommAllDevices2004::CloseComm();

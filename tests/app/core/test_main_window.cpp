@@ -159,7 +159,7 @@ TEST(MainWindow, PrinterWindowsTakeTheLowestFreeSlot) {
 
     // A window that gives its slot back while it stays loaded is used again for the next one.
     QWidget* second = window->PrinterDocument(1);
-    window->ReleasePrinterSlot(1);
+    window->ReleasePrinterSlot(1, second);
     EXPECT_EQ(window->LoadNewDoc(2, frmMain::DocumentKind::PrinterWindow), 1);
     EXPECT_EQ(window->PrinterDocument(1), second);
 }

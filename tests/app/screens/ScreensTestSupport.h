@@ -26,6 +26,9 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -80,6 +83,53 @@ inline std::string Padded(const std::string& name, std::size_t width = 15) {
 inline void ProcessDeletions() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// Runs what a handler left to the event loop: a close put off until it ended, then the deletions
+// that close leaves.
+inline void Settle() {
+    for (int round = 0; round < 3; ++round)
+        ProcessDeletions();
+}
+
+// Closes a window as its close box does, as soon as the printer has the first bytes of the
+// conversation (the request is out, its answer still to come).
+class CloseWhenAsked {
+  public:
+    CloseWhenAsked(FakePrinter& printer, QWidget* window) : timer_(std::make_unique<QTimer>()) {
+        QObject::connect(timer_.get(), &QTimer::timeout,
+                         [this, &printer, target = QPointer<QWidget>(window)] {
+                             if (printer.ReceivedCount() == 0) return;
+                             timer_->stop();
+                             closed = true;
+                             if (target) target->close();
+                         });
+        timer_->start(5);
+    }
+    bool closed = false;
+
+  private:
+    std::unique_ptr<QTimer> timer_;
+};
+
+// A double click on a row of a list as the mouse gives it, so that the list's own signal runs
+// the handler.
+inline void DoubleClick(QListWidget* list, int row) {
+    QWidget* viewport = list->viewport();
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    const QPoint global = viewport->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+}
+
+// True when the bytes are whole requests only (each ends with its CR LF), none cut short.
+inline bool WholeRequests(const std::string& received) {
+    return received.empty() ||
+           (received.size() >= 2 && received.compare(received.size() - 2, 2, "\r\n") == 0);
 }
 
 // What the user does in the save dialog.

@@ -146,7 +146,7 @@ TEST_F(ListServices, AMechanicalDumpWithoutAnswerStillShowsTheWindow) {
     EXPECT_NE(bench.WindowOf(1)->TreePrinterData.Find("SPEED"), nullptr);
 }
 
-TEST_F(ListServices, TheListClosedWhileItsReadBackWaitsLetsTheReadBackFinish) {
+TEST_F(ListServices, TheListClosedWhileItsReadBackWaitsStaysUntilTheReadBackHasEnded) {
     ScriptHealthy(bench.tcp);
     bench.tcp.ClearScript();
     bench.tcp.On(Command("Z9"), Answer::Late(GroupReply(), 400ms));
@@ -159,9 +159,13 @@ TEST_F(ListServices, TheListClosedWhileItsReadBackWaitsLetsTheReadBackFinish) {
         list.parentWidget()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
+    QPointer<FormAllNetwork> alive(&list);
     list.MenuRightClickSymbol_Click(Action::Display);
-    EXPECT_EQ(FormAllNetwork::Of(bench.main.get()), nullptr);
+    EXPECT_FALSE(alive.isNull());
     EXPECT_EQ(Transcript(bench.tcp.Received()), (std::vector<std::string>{"Z9", "ZH", "ZX", "ZY"}));
+    Settle();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(FormAllNetwork::Of(bench.main.get()), nullptr);
     ASSERT_NE(bench.WindowOf(1), nullptr);
     EXPECT_FALSE(bench.WindowOf(1)->isHidden());
     EXPECT_TRUE(bench.main->ToolbarButton(frmMain::kButtonRefresh)->isEnabled());
