@@ -6,11 +6,13 @@
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
 #include "app/core/Software.h"
+#include "app/core/WindowFrame.h"
 #include "app/core/frmMain.h"
 #include "app/editor/FormEditFormatText.h"
 #include "app/editor/FormImageRotateStretch.h"
 #include "app/editor/FormatPreviewPane.h"
 #include "app/link/CollectionVariables.h"
+#include "app/screens/ScreenPlacement.h"
 #include "app/settings/AllObjects.h"
 #include "app/settings/CSettings.h"
 #include "platform/CodePage.h"
@@ -143,10 +145,10 @@ FormEditFormat::FormEditFormat(CSettings& settings, QWidget* parent) : QWidget(p
     connect(cmdSaveas, &QPushButton::clicked, this, &FormEditFormat::SaveAs);
     connect(CmdSend, &QPushButton::clicked, this, &FormEditFormat::Send);
     connect(CmdPrint, &QPushButton::clicked, this, &FormEditFormat::Print);
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { WindowFrame::Close(this); });
     connect(Preview, &FormatPreviewPane::PictureDoubleClicked, this,
             [this](const QString& bitmap) { OpenPictureViewer(this, bitmap.toLocal8Bit().toStdString()); });
-    resize(900, 640);
+    resize(Displays::FromTwips(kDesignWidth), Displays::FromTwips(kDesignHeight));
     hide();
 }
 
@@ -347,37 +349,26 @@ void FormEditFormat::TipDisplayImage() {
 }
 
 void FormEditFormat::SavePositions() {
+    // The frame is what the user moves and sizes.
+    QWidget* frame = WindowFrame::Of(this);
     AppSettings::SaveBatch batch;
-    if (!isMaximized() && !isMinimized()) {
-        const QRect area = geometry();
-        AppSettings::SaveSetting(kPlacementSection, "Left", platform::toDecimal(Displays::ToTwips(area.x())));
-        AppSettings::SaveSetting(kPlacementSection, "Top", platform::toDecimal(Displays::ToTwips(area.y())));
-        AppSettings::SaveSetting(kPlacementSection, "Width",
-                                 platform::toDecimal(Displays::ToTwips(area.width())));
-        AppSettings::SaveSetting(kPlacementSection, "Height",
-                                 platform::toDecimal(Displays::ToTwips(area.height())));
-    }
-    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    if (!frame->isMaximized() && !frame->isMinimized())
+        ScreenPlacement::Save(frame, kPlacementSection, "Left", "Top", "Width", "Height");
+    const int state = frame->isMinimized() ? 1 : frame->isMaximized() ? 2 : 0;
     AppSettings::SaveSetting(kPlacementSection, "WindowState", platform::toDecimal(state));
 }
 
 void FormEditFormat::LoadPositions() {
     iSavePositions = false;
-    QRect area = geometry();
-    auto read = [](const char* key, int current) {
-        const auto value = platform::parseInteger(
-            AppSettings::GetSetting(kPlacementSection, key, platform::toDecimal(Displays::ToTwips(current))));
-        return value && *value > -100000000 && *value < 100000000
-                   ? Displays::FromTwips(static_cast<int>(*value))
-                   : current;
-    };
-    area.setWidth(std::max(1, read("Width", area.width())));
-    area.setHeight(std::max(1, read("Height", area.height())));
-    area.moveLeft(read("Left", area.x()));
-    area.moveTop(read("Top", area.y()));
-    if (area != geometry()) setGeometry(area);
+    QWidget* frame = WindowFrame::Of(this);
+    if (!sized_) {
+        // Where nothing is stored yet, the editor opens at its design size.
+        sized_ = true;
+        frame->resize(Displays::FromTwips(kDesignWidth), Displays::FromTwips(kDesignHeight));
+    }
+    ScreenPlacement::Load(frame, kPlacementSection, "Left", "Top", "Width", "Height");
     const auto state = platform::parseInteger(AppSettings::GetSetting(kPlacementSection, "WindowState", ""));
-    if (state && *state == 2) showMaximized();
+    if (state && *state == 2) frame->showMaximized();
     iSavePositions = true;
 }
 
@@ -393,5 +384,5 @@ void FormEditFormat::closeEvent(QCloseEvent* event) {
 
 void FormEditFormat::CloseConfirmed() {
     closeConfirmed_ = true;
-    close();
+    WindowFrame::Close(this);
 }

@@ -51,6 +51,9 @@ class FormEditFormat : public QWidget, public EditorScreen, public FormatEditorE
 
     static std::unique_ptr<EditorScreen> Make(frmMain& main);
     static constexpr const char* kPlacementSection = "FormEditFormat";
+    // Design size of the window, in twips.
+    static constexpr int kDesignWidth = 8955;
+    static constexpr int kDesignHeight = 6720;
 
     QWidget* Window() override { return this; }
     ClassFormatCommon& cTheFormat() override { return format_; }
@@ -121,4 +124,5 @@ class FormEditFormat : public QWidget, public EditorScreen, public FormatEditorE
     ClassComm* comm_ = nullptr;
     bool loading_ = false;
     bool closeConfirmed_ = false;
+    bool sized_ = false;
 };

@@ -6,7 +6,9 @@
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
 #include "app/core/Software.h"
+#include "app/core/WindowFrame.h"
 #include "app/editor/FormEditFormatText.h"
+#include "app/screens/ScreenPlacement.h"
 #include "platform/CodePage.h"
 
 #include <QCloseEvent>
@@ -73,9 +75,9 @@ FormEditObject::FormEditObject(QWidget* parent) : QWidget(parent) {
     bottom->addWidget(ImageEntreprise);
     layout->addLayout(bottom);
 
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { WindowFrame::Close(this); });
     Software::PrepareFormLook(this, std::string(), std::string());
-    resize(640, 480);
+    resize(kDefaultWidth, kDefaultHeight);
     hide();
 }
 
@@ -122,7 +124,7 @@ void FormEditObject::ViewTheFont() {
                                                    AllTexts::GetText(353) + ")"));
         setEnabled(true);
         show();
-        if (!isMaximized() && !isMinimized()) LoadPlacement();
+        if (!WindowFrame::Of(this)->isMaximized() && !WindowFrame::Of(this)->isMinimized()) LoadPlacement();
         RichText->setFocus();
         RichText->moveCursor(QTextCursor::Start);
     } catch (const std::exception& e) {
@@ -137,28 +139,22 @@ void FormEditObject::closeEvent(QCloseEvent* event) {
 }
 
 void FormEditObject::SavePlacement() {
-    const QRect area = normalGeometry().isValid() ? normalGeometry() : geometry();
+    // The frame is what the user moves and sizes; a maximised one keeps its normal place.
+    QWidget* frame = WindowFrame::Of(this);
+    const QRect area = frame->normalGeometry().isValid() ? frame->normalGeometry() : frame->geometry();
     AppSettings::SaveBatch batch;
-    AppSettings::SaveSetting(kPlacementSection, "Left", platform::toDecimal(Displays::ToTwips(area.x())));
-    AppSettings::SaveSetting(kPlacementSection, "Top", platform::toDecimal(Displays::ToTwips(area.y())));
-    AppSettings::SaveSetting(kPlacementSection, "Width",
-                             platform::toDecimal(Displays::ToTwips(area.width())));
-    AppSettings::SaveSetting(kPlacementSection, "Height",
-                             platform::toDecimal(Displays::ToTwips(area.height())));
+    ScreenPlacement::WriteTwips(kPlacementSection, "Left", Displays::ToTwips(area.x()));
+    ScreenPlacement::WriteTwips(kPlacementSection, "Top", Displays::ToTwips(area.y()));
+    ScreenPlacement::WriteTwips(kPlacementSection, "Width", Displays::ToTwips(area.width()));
+    ScreenPlacement::WriteTwips(kPlacementSection, "Height", Displays::ToTwips(area.height()));
 }
 
 void FormEditObject::LoadPlacement() {
-    QRect area = geometry();
-    auto read = [](const char* key, int current) {
-        const auto value = platform::parseInteger(
-            AppSettings::GetSetting(kPlacementSection, key, platform::toDecimal(Displays::ToTwips(current))));
-        return value && *value > -100000000 && *value < 100000000
-                   ? Displays::FromTwips(static_cast<int>(*value))
-                   : current;
-    };
-    area.moveLeft(read("Left", area.x()));
-    area.moveTop(read("Top", area.y()));
-    area.setWidth(std::max(1, read("Width", area.width())));
-    area.setHeight(std::max(1, read("Height", area.height())));
-    if (area != geometry()) setGeometry(area);
+    QWidget* frame = WindowFrame::Of(this);
+    if (!sized_) {
+        // Where nothing is stored yet, the viewer opens at its own size.
+        sized_ = true;
+        frame->resize(kDefaultWidth, kDefaultHeight);
+    }
+    ScreenPlacement::Load(frame, kPlacementSection, "Left", "Top", "Width", "Height");
 }

@@ -30,6 +30,9 @@ class FormEditObject : public QWidget, public EditorScreen, public ObjectViewerE
 
     // The placement section of the window.
     static constexpr const char* kPlacementSection = "FormEditObject";
+    // Size of a first opening, in pixels.
+    static constexpr int kDefaultWidth = 640;
+    static constexpr int kDefaultHeight = 480;
 
     QLineEdit* Title = nullptr;
     QLineEdit* FullFileNameInfo = nullptr;
@@ -46,4 +49,5 @@ class FormEditObject : public QWidget, public EditorScreen, public ObjectViewerE
     void LoadPlacement();
 
     ClassFont cGlobalObject;
+    bool sized_ = false;
 };

@@ -1,18 +1,18 @@
 #include "app/editor/FormEditVariables.h"
 
 #include "app/core/AllTexts.h"
-#include "app/core/AppSettings.h"
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/Software.h"
+#include "app/core/WindowFrame.h"
 #include "app/core/frmMain.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/TVL_Serie2.h"
 #include "app/objects/SavedObject.h"
 #include "app/screens/FormAllNetwork.h"
+#include "app/screens/ScreenPlacement.h"
 #include "app/settings/CSettings.h"
 #include "app/settings/Captions.h"
-#include "platform/CodePage.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -88,7 +88,7 @@ FormEditVariables::FormEditVariables(CSettings& settings, QWidget* parent)
     buttons->addWidget(ImageEntreprise);
     layout->addLayout(buttons);
     connect(cmdOK, &QPushButton::clicked, this, &FormEditVariables::Send);
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { WindowFrame::Close(this); });
     Software::PrepareFormLook(this, std::string(), std::string());
     hide();
 }
@@ -112,17 +112,12 @@ void FormEditVariables::Initialize(int16_t piNetworkNumber, bool IstAMecaVariabl
         GlobItsAMechanicalVariable = IstAMecaVariable;
         FrameFile->setTitle(AllTexts::ToDisplay(SavedObject::PrinterDisplayName(piNetworkNumber, settings_)));
         VarValue->setAccessibleName(FrameFile->title());
-        QRect area = geometry();
-        auto read = [](const char* key, int current) {
-            const auto value = platform::parseInteger(AppSettings::GetSetting(
-                kPlacementSection, key, platform::toDecimal(Displays::ToTwips(current))));
-            return value && *value > -100000000 && *value < 100000000
-                       ? Displays::FromTwips(static_cast<int>(*value))
-                       : current;
-        };
-        area.moveLeft(read("Left", area.x()));
-        area.moveTop(read("Top", area.y()));
-        setGeometry(area);
+        // The place is the frame's, the one the user moves.
+        QWidget* frame = WindowFrame::Of(this);
+        frame->move(Displays::FromTwips(
+                        ScreenPlacement::ReadTwips(kPlacementSection, "Left", Displays::ToTwips(frame->x()))),
+                    Displays::FromTwips(
+                        ScreenPlacement::ReadTwips(kPlacementSection, "Top", Displays::ToTwips(frame->y()))));
     } catch (const std::exception& e) {
         ErrorMng::TrapException(e);
     }
@@ -156,6 +151,8 @@ void FormEditVariables::Send() {
     Displays::SetStatusPanelText("ON", AllTexts::GetText(2400), main ? main->StatusBar_Hrz : nullptr);
     if (main) main->setCursor(Qt::WaitCursor);
     try {
+        // The window stays while the link waits, even when the user closes it meanwhile.
+        CloseGuard hold(this);
         if (CheckWapIt->isChecked()) {
             value = AllObjects::RemoveSeparators(value);
             VarValue->setPlainText(AllTexts::ToDisplay(value));
@@ -176,7 +173,7 @@ void FormEditVariables::Send() {
         ErrorMng::ClearPendingFailure();
         ErrorMng::ShowRemarkMessage(AllTexts::GetText(309), AllTexts::GetText(1802));
     }
-    close();
+    WindowFrame::Close(this);
     int16_t printer = GlobalNetworkPrinter;
     if (printer != settings_.ThePrinterNetwork.ConstIndexPrinterNoNetwork && printer >= 1 &&
         printer <= settings_.ThePrinterNetwork.Count() &&

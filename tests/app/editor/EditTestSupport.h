@@ -3,6 +3,9 @@
 
 #include "app/core/CoreTestSupport.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <string>
 
 namespace edittest {
@@ -39,5 +42,10 @@ class Env : public coretest::ProgramFolder {
   public:
     explicit Env(bool withLibrary = true) : coretest::ProgramFolder(withLibrary, kLanguageFile) {}
 };
+
+// Windows closed with delete-on-close go at the next turn of the event loop.
+inline void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace edittest

@@ -18,11 +18,6 @@
 
 namespace edittest {
 
-// Windows closed with delete-on-close go at the next turn of the event loop.
-inline void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 class FormatEditorFixture : public ::testing::Test {
   protected:
     FormatEditorFixture() {

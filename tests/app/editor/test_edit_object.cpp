@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -94,22 +97,34 @@ TEST(EditObject, MissingFileGivesTheLengthMessageOnceAndSizeZero) {
         << box.line1 << "/" << box.line2;
 }
 
-TEST(EditObject, PlacementWrittenOnCloseAndReadOnTheNextView) {
+// The viewer lives in a frame of the window area: Cancel closes the frame with it, and the
+// frame's place and size are kept for the next view.
+TEST(EditObject, CancelClosesTheWholeWindowAndItsPlacementIsReadOnTheNextView) {
     edittest::Env env;
     testsupport::writeFile(env / "A.VAR", "abc");
-    {
-        auto* viewer = new FormEditObject; // deletes itself when closed
+    AppSettings::DeleteSection(FormEditObject::kPlacementSection);
+    QMdiArea area;
+    area.resize(1000, 800);
+    auto open = [&] {
+        auto* viewer = new FormEditObject; // deleted with its frame
+        QMdiSubWindow* frame = area.addSubWindow(viewer);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
         viewer->Initialize("A", env.path() + "A.VAR");
         viewer->ViewTheFont();
-        viewer->setGeometry(40, 50, 420, 330);
-        QTest::mouseClick(viewer->cmdCancel, Qt::LeftButton);
-    }
+        return frame;
+    };
+    QPointer<QMdiSubWindow> frame = open();
+    // Nothing stored yet: the viewer's own size.
+    EXPECT_EQ(frame->size(), QSize(FormEditObject::kDefaultWidth, FormEditObject::kDefaultHeight));
+    frame->setGeometry(40, 50, 420, 330);
+    QTest::mouseClick(static_cast<FormEditObject*>(frame->widget())->cmdCancel, Qt::LeftButton);
+    edittest::settle();
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty()) << "no empty frame is left";
     EXPECT_EQ(AppSettings::GetSetting("FormEditObject", "Width"), std::to_string(420 * 15));
     EXPECT_EQ(AppSettings::GetSetting("FormEditObject", "Left"), std::to_string(40 * 15));
-    FormEditObject again;
-    again.Initialize("A", env.path() + "A.VAR");
-    again.ViewTheFont();
-    EXPECT_EQ(again.geometry(), QRect(40, 50, 420, 330));
+    QPointer<QMdiSubWindow> again = open();
+    EXPECT_EQ(again->geometry(), QRect(40, 50, 420, 330));
 }
 
 } // namespace
