@@ -1,9 +1,11 @@
 #include "app/library/FormObjects.h"
 
 #include "app/core/AllTexts.h"
+#include "app/core/AppSettings.h"
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
+#include "app/core/WindowFrame.h"
 #include "app/core/frmMain.h"
 #include "app/objects/ClassPrinterMemory.h"
 #include "app/objects/SavedObject.h"
@@ -20,7 +22,6 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -111,28 +112,33 @@ FormObjects::~FormObjects() {
     Form_Unload();
 }
 
-QWidget* FormObjects::Frame() {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) return frame;
-    return this;
-}
-
 void FormObjects::Initialize() {
     LocalSettings = &settings_;
     GlobalDragging = false;
     ErrorMng::FailureScope scope;
     try {
-        QWidget* frame = Frame();
+        QWidget* frame = WindowFrame::Of(this);
         if (frame != this) {
             // A standing window of the window area: a title, nothing to close or maximise.
             frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                   Qt::WindowMinimizeButtonHint);
             frame->resize(Displays::FromTwips(kDesignWidth), Displays::FromTwips(kDesignHeight));
+            // Until the user has placed it, the library opens beside the printer list: over it,
+            // it would hide the printers.
+            if (AppSettings::GetSetting(kPlacementSection, "Left", "").empty()) PlaceBesidePrinterList(frame);
         }
         ScreenPlacement::Load(frame, kPlacementSection, "Left", "Top", "Width", "Height");
         GlobalNodeDragKey.clear();
     } catch (const std::exception& e) {
         ErrorMng::TrapException(e);
     }
+}
+
+void FormObjects::PlaceBesidePrinterList(QWidget* frame) {
+    QWidget* list = main_ ? main_->PrinterListWindow() : nullptr;
+    if (!list) return;
+    const QRect listArea = WindowFrame::Of(list)->geometry();
+    frame->move(listArea.x() + listArea.width(), listArea.y());
 }
 
 void FormObjects::resizeEvent(QResizeEvent* event) {
@@ -152,7 +158,7 @@ void FormObjects::Form_Unload() {
     unloaded_ = true;
     ErrorMng::FailureScope scope;
     try {
-        ScreenPlacement::Save(Frame(), kPlacementSection, "left", "Top", "Width", "Height");
+        ScreenPlacement::Save(WindowFrame::Of(this), kPlacementSection, "left", "Top", "Width", "Height");
     } catch (const std::exception&) {
     }
 }

@@ -100,7 +100,7 @@ class FormObjects : public QWidget, public ObjectLibraryScreen {
   private:
     int16_t ListFiles(const Branch& branch, const std::string& folder);
     bool ListBranch(const Branch& branch);
-    QWidget* Frame();
+    void PlaceBesidePrinterList(QWidget* frame);
     void Form_Unload();
     void StartEdit();
     void OnItemChanged(QTreeWidgetItem* item);
