@@ -183,7 +183,7 @@ void FormEditFormat::Initialize_EditFormat(const std::string& pstTheFormatName,
     CmdSend->setVisible(!withFile);
     FullFileNameInfo->setText(withFile ? QString::fromLocal8Bit(pstFullFileNameHD.c_str())
                                        : AllTexts::ToDisplay(Displays::BuildWindowTitle("", "")));
-    caption(cmdSaveas, 1312);
+    caption(cmdSaveas, 2590);
     caption(CmdPrint, 1302);
     caption(cmdCancel, 1305);
     FrameCmdPreview->hide();

@@ -71,11 +71,11 @@ void FormSaveAs::Initialize(const std::string& pstTheDir, const std::string& pst
                             const std::string& pstExtension) {
     TextFileName->setText(AllTexts::ToDisplay(TextFunctions::TextBefore(pstFileName, ".")));
     TextDirectory->setPlainText(QString::fromLocal8Bit(pstTheDir.c_str()));
-    LabelFileName->setText(AllTexts::ToDisplay(AllTexts::GetText(2559) + ": "));
+    LabelFileName->setText(AllTexts::ToDisplay(AllTexts::GetText(2591) + ": "));
     TextFileName->setAccessibleName(LabelFileName->text());
     ExtensionText->setText(AllTexts::ToDisplay(platform::toUpper(pstExtension)));
-    findChild<QGroupBox*>("FrameDirectory")->setTitle(AllTexts::GetQText(2153));
-    TextDirectory->setAccessibleName(AllTexts::GetQText(2153));
+    findChild<QGroupBox*>("FrameDirectory")->setTitle(AllTexts::GetQText(2592));
+    TextDirectory->setAccessibleName(AllTexts::GetQText(2592));
     const std::pair<QPushButton*, int> captions[] = {
         {CommandBrowse, 2300}, {cmdSave, 1311}, {cmdCancel, 1305}};
     for (const auto& [button, text] : captions) {
@@ -101,7 +101,7 @@ void FormSaveAs::Save() {
     // Replacing is only confirmed here: the old file stays until the caller has written the new
     // text whole, so a failed save loses nothing.
     if (FileManagement::FileExistsInDirectory(folder, name) &&
-        !Displays::AskYesNo(AllTexts::GetText(2506), AllTexts::GetText(900)))
+        !Displays::AskYesNo(AllTexts::GetText(2593), AllTexts::GetText(900)))
         return;
     GlobDirectory = folder;
     GlobFileName = name;

@@ -186,9 +186,10 @@ void FormatPreviewPane::DisplayFormatSizes(bool withPrintArea) {
     const QString thousands = QString::number(static_cast<double>(textLength_) / 1000.0, 'g', 10);
     std::string line = thousands.toStdString() + " " + AllTexts::GetText(352) + "(" +
                        platform::toDecimal(textLength_) + " " + AllTexts::GetText(353) + ")";
+    // Both sizes are in millimetres (text 354); text 355 is the metre of the ribbon length.
     if (withPrintArea && iGlobImageWidth != 0 && iGlobImageHeight != 0)
         line += "  [" + millimetres(iGlobImageWidth) + AllTexts::GetText(354) + "-" +
-                millimetres(iGlobImageHeight) + AllTexts::GetText(355) + "]";
+                millimetres(iGlobImageHeight) + AllTexts::GetText(354) + "]";
     sizeLine_->setText(AllTexts::ToDisplay(line));
 }
 

@@ -94,6 +94,7 @@ std::map<int, std::string> textNumbersInSources() {
     // Which arguments of which calls are text numbers.
     const std::map<std::string, std::vector<std::size_t>> calls = {
         {"GetText", {0}}, {"GetQText", {0}}, {"T", {0}}, {"ReportError", {0, 2}}, {"ReportNotedFailures", {0, 1}},
+        {"caption", {1}}, // the format editor's button captions
     };
     std::map<int, std::string> numbers;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(TEST_SOURCE_ROOT) / "app")) {

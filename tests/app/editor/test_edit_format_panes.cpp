@@ -91,8 +91,9 @@ TEST_F(EditorPanes, TheSizeLineShowsThePrintAreaOnlyWhenEditing) {
     Open(text, false);
     const std::size_t shown = editor->RichText->Bytes().size();
     const std::string counts = "0.00" + std::to_string(shown) + " KB(" + std::to_string(shown) + " bytes)";
-    // No printer: the print area of an empty model, 640 x 640 dots.
-    EXPECT_EQ(SizeLine(), counts + "  [53.33mm wide-53.33mm high]");
+    // No printer: the print area of an empty model, 640 x 640 dots, both sides in millimetres
+    // (text 355 is the metre).
+    EXPECT_EQ(SizeLine(), counts + "  [53.33mm-53.33mm]");
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

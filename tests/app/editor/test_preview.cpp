@@ -118,7 +118,7 @@ TEST_F(StubPreview, SuccessShowsThePictureOnAFrameScaledToTheModel) {
     EXPECT_EQ(picture.width(), static_cast<int>(f * 10 * 16));
     EXPECT_EQ(picture.y(), static_cast<int>(f * 100));
     EXPECT_EQ(picture.height(), static_cast<int>(f * 200));
-    EXPECT_EQ(sizeLine.text().toStdString(), "1.5 KB(1500 bytes)  [53.33mm wide-106.67mm high]");
+    EXPECT_EQ(sizeLine.text().toStdString(), "1.5 KB(1500 bytes)  [53.33mm-106.67mm]");
     EXPECT_TRUE(env.ui().remarks.empty());
 
     QSignalSpy clicked(pane.get(), &FormatPreviewPane::PictureDoubleClicked);

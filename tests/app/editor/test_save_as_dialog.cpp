@@ -78,7 +78,7 @@ TEST_F(SaveAsDialog, AnExistingFileIsAskedAboutAndNeverDeleted) {
     env.ui().remarkAnswers.push_back({Action::No, ""});
     Press(dialog, "OLD");
     ASSERT_EQ(env.ui().remarks.size(), 1u);
-    EXPECT_EQ(env.ui().remarks[0].line1, "2506??");
+    EXPECT_EQ(env.ui().remarks[0].line1, "2593??");
     EXPECT_EQ(env.ui().remarks[0].line2, "900??");
     EXPECT_TRUE(dialog.isVisible()) << "NO keeps the dialog open";
     EXPECT_FALSE(dialog.GlobConfirmToSave);
