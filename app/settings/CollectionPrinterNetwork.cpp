@@ -16,8 +16,9 @@ void CollectionPrinterNetwork::SetDefaultValues() {
     if (Count() >= 1) Item(1).SetDefaultValues(1);
 }
 
-std::string CollectionPrinterNetwork::BuildAUniqueKeyTree(int16_t& iPrinterNumber, const std::string& pstOption1,
-                                                          const std::function<bool(const std::string&)>& keyExists) {
+std::string
+CollectionPrinterNetwork::BuildAUniqueKeyTree(int16_t& iPrinterNumber, const std::string& pstOption1,
+                                              const std::function<bool(const std::string&)>& keyExists) {
     for (;;) {
         const std::string key = "Printer" + platform::toDecimalZeroFilled(iPrinterNumber, 2) + pstOption1;
         if (!keyExists || !keyExists(key) || iPrinterNumber == INT16_MAX) return key;
@@ -26,14 +27,22 @@ std::string CollectionPrinterNetwork::BuildAUniqueKeyTree(int16_t& iPrinterNumbe
 }
 
 int16_t CollectionPrinterNetwork::BuildAUniqueKeyTree_ExtractPrinterNumber(const std::string& pstKey) {
-    if (pstKey.size() < 8) return -1;
-    const long long n = platform::leadingInteger(pstKey.substr(7, 2));
-    if (n <= 0 || n >= 100) return -1;
+    const std::string prefix = "Printer";
+    if (pstKey.compare(0, prefix.size(), prefix) != 0) return -1;
+    // At most three digits: the 100th printer's key is the longest; a longer number is no key.
+    std::size_t end = prefix.size();
+    while (end < pstKey.size() && end - prefix.size() <= 3 && pstKey[end] >= '0' && pstKey[end] <= '9')
+        ++end;
+    const std::size_t digits = end - prefix.size();
+    if (digits == 0 || digits > 3) return -1;
+    const int n = std::stoi(pstKey.substr(prefix.size(), digits));
+    if (n < 1 || n > 100) return -1;
     return static_cast<int16_t>(n);
 }
 
 void CollectionPrinterNetwork::SaveValues() {
-    for (int32_t n = 1; n <= Count(); ++n) Item(n).SaveValues(n);
+    for (int32_t n = 1; n <= Count(); ++n)
+        Item(n).SaveValues(n);
     CPrinterNetwork endMarker;
     endMarker.SetDefaultValues(static_cast<int16_t>(Count() + 1));
     endMarker.stPrinterName.clear();

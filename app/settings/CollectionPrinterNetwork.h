@@ -9,7 +9,7 @@
 #include <string>
 
 class CollectionPrinterNetwork {
-public:
+  public:
     const int16_t ConstIndexFirstPrinterNetwork = 1;
     const int16_t ConstIndexLastPrinterNetwork = 99;
     const int16_t ConstIndexPrinterNoNetwork = 0;
@@ -33,7 +33,8 @@ public:
     // keyExists says the key is taken, the number (the caller's too) goes up by one.
     static std::string BuildAUniqueKeyTree(int16_t& iPrinterNumber, const std::string& pstOption1,
                                            const std::function<bool(const std::string&)>& keyExists = {});
-    // The number in characters 8 and 9 of a tree key; -1 when it is not 1..99.
+    // The number written after "Printer" in a tree key, every digit of it (the list holds up to
+    // 100 printers, and the 100th has three); -1 when it is not 1..100.
     static int16_t BuildAUniqueKeyTree_ExtractPrinterNumber(const std::string& pstKey);
 
     // Printers 1..Count, then one more section with an empty name that ends the list.
@@ -42,6 +43,6 @@ public:
     // none was found.
     bool LoadValues();
 
-private:
+  private:
     KeyedCollection<CPrinterNetwork> items_{"printer"};
 };

@@ -12,7 +12,8 @@ namespace {
 
 void SaveList(const std::vector<std::string>& names) {
     CollectionPrinterNetwork list;
-    for (const auto& n : names) list.Add("").stPrinterName = n;
+    for (const auto& n : names)
+        list.Add("").stPrinterName = n;
     list.SaveValues();
 }
 
@@ -20,7 +21,8 @@ std::vector<std::string> LoadNames() {
     CollectionPrinterNetwork list;
     list.LoadValues();
     std::vector<std::string> names;
-    for (int i = 1; i <= list.Count(); ++i) names.push_back(list.Item(i).stPrinterName);
+    for (int i = 1; i <= list.Count(); ++i)
+        names.push_back(list.Item(i).stPrinterName);
     return names;
 }
 
@@ -109,7 +111,8 @@ TEST(Printers, DefaultNamesFollowTheNumber) {
 
 TEST(Printers, TreeKeys) {
     int16_t number = 1;
-    EXPECT_EQ(CollectionPrinterNetwork::BuildAUniqueKeyTree(number, "NetworkConnection"), "Printer01NetworkConnection");
+    EXPECT_EQ(CollectionPrinterNetwork::BuildAUniqueKeyTree(number, "NetworkConnection"),
+              "Printer01NetworkConnection");
     const std::set<std::string> taken = {"Printer01", "Printer02"};
     const auto exists = [&](const std::string& k) { return taken.count(k) > 0; };
     EXPECT_EQ(CollectionPrinterNetwork::BuildAUniqueKeyTree(number, "", exists), "Printer03");
@@ -120,11 +123,17 @@ TEST(Printers, TreeKeys) {
         int16_t number;
     };
     for (const Case& c : std::vector<Case>{{"Printer07NetworkConnectionSpeed", 7},
-                                            {"Printer99", 99},
-                                            {"Printer00", -1},
-                                            {"PrinterXY", -1},
-                                            {"Printer", -1}})
-        EXPECT_EQ(CollectionPrinterNetwork::BuildAUniqueKeyTree_ExtractPrinterNumber(c.key), c.number) << c.key;
+                                           {"Printer99", 99},
+                                           {"Printer100", 100},
+                                           {"Printer100NetworkConnectionSpeed", 100},
+                                           {"Printer101", -1},
+                                           {"Printer0010", -1},
+                                           {"Other07", -1},
+                                           {"Printer00", -1},
+                                           {"PrinterXY", -1},
+                                           {"Printer", -1}})
+        EXPECT_EQ(CollectionPrinterNetwork::BuildAUniqueKeyTree_ExtractPrinterNumber(c.key), c.number)
+            << c.key;
 }
 
 TEST(Printers, ACorruptLinkValueKeepsItsDefaultAndTheListGoesOn) {

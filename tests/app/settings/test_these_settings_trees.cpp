@@ -243,6 +243,43 @@ TEST_F(TheseSettingsTest, NinetyNinePrintersOfferNoAddAndOnePrinterNoRemove) {
               std::vector<std::string>{T(1310)});
 }
 
+TEST_F(TheseSettingsTest, OkOnAHundredPrintersLeavesEveryPrinterSectionAsItWas) {
+    // The list holds 100 printers, one more than the dialog can add: the 100th has a three-digit
+    // number in its tree keys and must neither be lost nor land on printer 10.
+    while (settings->ThePrinterNetwork.Count() < 100) {
+        CPrinterNetwork& printer = settings->ThePrinterNetwork.Add(std::string());
+        const int32_t n = settings->ThePrinterNetwork.Count();
+        printer.stPrinterName = "Line " + std::to_string(n);
+        if (n % 2 == 0) {
+            printer.TheComm.GlobTypeCommunication = ClassComm::kTypeTcpIp;
+            printer.TheComm.cCommTcpIpPort.SetValues(static_cast<int32_t>(9000 + n), "127.0.0.1");
+        } else {
+            printer.TheComm.cCommSerialPort.NumPort = static_cast<int16_t>(n % 20 + 1);
+        }
+    }
+    settings->SaveInitValues();
+    settings = Loaded();
+    settings->iCurrentLevel = 4;
+    ASSERT_EQ(settings->ThePrinterNetwork.Count(), 100);
+    const auto printerSections = [](const std::map<std::string, std::string>& values) {
+        std::map<std::string, std::string> printers;
+        for (const auto& [key, value] : values)
+            if (key.rfind("CPrnNetwork", 0) == 0) printers[key] = value;
+        return printers;
+    };
+    const auto before = printerSections(StoredValues(env.store()));
+    ASSERT_EQ(before.at("CPrnNetwork100/stPrinterName"), "Line 100");
+
+    auto dialog = Open();
+    EXPECT_EQ(dialog->Trees().CountTreePrinters(), 100);
+    EXPECT_EQ(Caption(*dialog, Tab::TabPrinters, "Printer100"), "Line 100");
+    EXPECT_EQ(Caption(*dialog, Tab::TabPrinters, "Printer10"), "Line 10");
+    dialog->cmdOK_Click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(printerSections(StoredValues(env.store())), before);
+    EXPECT_EQ(Loaded()->ThePrinterNetwork.Count(), 100);
+}
+
 // ---- directories tab ----------------------------------------------------------------------
 
 TEST_F(TheseSettingsTest, ABaseFolderSetsAllSixAndCancellingChangesNone) {
