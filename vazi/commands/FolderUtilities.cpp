@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 
 namespace vazi {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxTitle = 127;
 
@@ -29,6 +32,22 @@ struct SharedFolders {
 SharedFolders& shared() {
     static SharedFolders s;
     return s;
+}
+
+// Whether a path is the folder itself or lies somewhere below it, both with every link resolved;
+// of a path that does not exist yet, its existing part is resolved. False when the folder cannot
+// be resolved (the walk then reports it).
+bool liesInside(const std::string& path, const std::string& folder) {
+    std::error_code ec;
+    const fs::path root = fs::canonical(folder, ec);
+    if (ec) return false;
+    const fs::path inner = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    auto r = root.begin();
+    auto i = inner.begin();
+    for (; r != root.end(); ++r, ++i)
+        if (i == inner.end() || *i != *r) return false;
+    return true;
 }
 
 struct Entry {
@@ -300,6 +319,13 @@ int FolderUtility::CopyTree(const std::string& source, const std::string& target
     std::uint16_t local = FileHelper_DefaultFlags;
     std::uint16_t& word = flags ? *flags : local;
     word &= static_cast<std::uint16_t>(~(FileHelper_TreeRemove | FileHelper_TreeFind));
+    // A target inside its own source would be walked as part of the source and copied into
+    // itself again and again until the path is too long: nothing is copied.
+    if (liesInside(target, source)) {
+        LastPreviewError = 1050;
+        if (!(word & FileHelper_Quiet)) MessageBoxText().ShowLastError(target);
+        return 0;
+    }
     return Walk(source, &word);
 }
 

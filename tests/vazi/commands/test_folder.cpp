@@ -34,6 +34,15 @@ class FolderTest : public testboxes::ScratchFolderTest {
     }
     TempDir outside;
 
+    // Every path below a folder, links not followed.
+    static std::vector<std::string> treeOf(const std::string& root) {
+        std::vector<std::string> paths;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            paths.push_back(fs::relative(entry.path(), root).string());
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+
     void expectOutsideUntouched() {
         EXPECT_EQ(readFile(outside / "file.txt"), "outside file");
         EXPECT_EQ(readFile(outside / "dir" / "inner.txt"), "outside inner");
@@ -233,6 +242,46 @@ TEST_F(FolderTest, CopyNeverWritesThroughALinkStandingForATargetFolder) {
     std::uint16_t flags = vazi::FileHelper_Quiet;
     EXPECT_EQ(FolderUtility().CopyTree(path("src"), path("dst"), &flags), 0);
     EXPECT_FALSE(fs::exists(outside / "dir" / "f.txt"));
+    expectOutsideUntouched();
+}
+
+// A target inside its source, however it is written, would copy its own copies: nothing is
+// copied and the failure names the target. A sibling whose name merely starts alike is copied.
+TEST_F(FolderTest, ATargetInsideItsSourceCopiesNothingAndSaysSo) {
+    makeSourceTree();
+    fs::create_directory_symlink(path("src/A"), path("linkToA"));
+    fs::create_directory_symlink(path("src"), path("linkToSrc"));
+    struct Case {
+        const char* what;
+        std::string source;
+        std::string target;
+    };
+    for (const Case& c : std::vector<Case>{{"sub-folder", path("src"), path("src/A")},
+                                           {"not made yet", path("src"), path("src/A/new/deeper")},
+                                           {"the source itself", path("src"), path("src/")},
+                                           {"through a link", path("src"), path("linkToA")},
+                                           {"source through a link", path("linkToSrc"), path("src/A/B")},
+                                           {"relative", "src", "src/A/../A/B"}}) {
+        SCOPED_TRACE(c.what);
+        const auto before = treeOf(path("src"));
+        ScriptedBoxes boxes;
+        std::uint16_t flags = vazi::FileHelper_OverwriteAllowed;
+        LastPreviewError = 1000;
+        EXPECT_EQ(FolderUtility().CopyTree(c.source, c.target, &flags), 0);
+        EXPECT_EQ(LastPreviewError, 1050);
+        EXPECT_EQ(treeOf(path("src")), before);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, "1050\r\n" + c.target);
+    }
+    ScriptedBoxes none;
+    std::uint16_t quiet = vazi::FileHelper_Quiet;
+    EXPECT_EQ(FolderUtility().CopyTree(path("src"), path("src/A"), &quiet), 0);
+    EXPECT_TRUE(none.boxes.empty());
+
+    fs::create_directories(path("src2"));
+    std::uint16_t flags = vazi::FileHelper_DefaultFlags;
+    EXPECT_EQ(FolderUtility().CopyTree(path("src"), path("src2"), &flags), 1);
+    EXPECT_EQ(readFile(path("src2/A/B/f.txt")), "deep");
     expectOutsideUntouched();
 }
 
