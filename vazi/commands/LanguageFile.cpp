@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <sys/stat.h>
 
 namespace vazi {
 namespace {
@@ -55,13 +56,16 @@ void LanguageFile::Resolve() {
     }
 }
 
-// The valid selection of the file; a missing or invalid one is replaced by Language1,
-// which is written back (creating the file when it does not exist).
+// The valid selection of the file; a missing or invalid one is replaced by Language1. The
+// repair is written back only into a language file that exists: looking a text up must never
+// leave a new file in whatever folder the caller happens to run in.
 std::string LanguageFile::RepairedSelection() const {
     std::string selection;
     if (ReadLanguageSelection(selection) == kNoSelection) {
         selection = languageKey(1);
-        WriteLanguageSelection(selection);
+        struct stat st {};
+        if (::stat(ini_->GetFileName().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            WriteLanguageSelection(selection);
     }
     return selection;
 }

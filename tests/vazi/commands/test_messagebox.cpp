@@ -32,7 +32,16 @@ TEST_F(MessageBoxTexts, WithoutALanguageFileTheBoxShowsTheKeys) {
     EXPECT_EQ(boxes.boxes[0].caption, "1059");
     EXPECT_EQ(boxes.boxes[0].text, "1350\r\n/a.txt");
     EXPECT_EQ(boxes.boxes[0].type, vazi::kBoxYesNoCancel);
-    // Resolving the language writes the first language as the selection.
+    // Looking texts up reads: the folder the caller runs in stays as it was.
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(MessageBoxTexts, AnExistingLanguageFileGetsItsRepairedSelection) {
+    writeFile(dir / "Language.INI", "[Language]\r\nLanguage1=English\r\n[English]\r\n1059=Overwrite\r\n");
+    ScriptedBoxes boxes;
+    MessageBoxText().Show(1059, 1000);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "Overwrite");
     EXPECT_NE(readFile(dir / "Language.INI").find("Language=Language1"), std::string::npos);
 }
 

@@ -97,12 +97,13 @@ TEST_F(LanguageExports, FirstCallOfAnyExportWritesTheMissingSelection) {
     }
 }
 
-TEST_F(LanguageExports, MissingLanguageFileIsCreatedHoldingOnlyTheSelection) {
+TEST_F(LanguageExports, AMissingLanguageFileIsNeverCreated) {
     const std::string path = (dir / "new.ini").string();
     EXPECT_EQ(section(path), "English");
-    EXPECT_EQ(selection(path), "Language1");
-    EXPECT_EQ(platform::profile::sectionNames(path), std::vector<std::string>{"AllSettings"});
-    // A file that cannot be created changes nothing: English, every time.
+    EXPECT_EQ(fileLanguage(path), "");
+    EXPECT_EQ(text(path, "", "1000", "dflt"), "dflt");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // Nor in a folder that does not exist: English, every time.
     const std::string nowhere = (dir / "no" / "such" / "lang.ini").string();
     EXPECT_EQ(section(nowhere), "English");
     EXPECT_EQ(list(nowhere), "");
@@ -214,14 +215,12 @@ TEST_F(LanguageExports, PerLanguageFileHoldsTheTextsAndGetsItsOwnSelection) {
     EXPECT_FALSE(std::filesystem::exists(dir / "chained.ini"));
 }
 
-TEST_F(LanguageExports, MissingPerLanguageFileIsCreatedAtTheFirstLookup) {
+TEST_F(LanguageExports, AMissingPerLanguageFileIsNotCreatedByALookup) {
     const std::string path = copy("lang_per_language.ini");
     TVL_Language_SetLanguageSection(path.c_str(), "Dansk");
     EXPECT_EQ(fileLanguage(path), "absent.ini");
-    EXPECT_FALSE(std::filesystem::exists(dir / "absent.ini"));
     EXPECT_EQ(text(path, "", "1000", "dflt"), "dflt");
-    ASSERT_TRUE(std::filesystem::exists(dir / "absent.ini"));
-    EXPECT_EQ(selection((dir / "absent.ini").string()), "Language1");
+    EXPECT_FALSE(std::filesystem::exists(dir / "absent.ini"));
     EXPECT_EQ(text(path, "", "43"), "YES"); // its section defaults to English
 }
 
