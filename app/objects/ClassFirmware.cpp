@@ -4,6 +4,7 @@
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
+#include "app/core/TextFunctions.h"
 #include "app/core/TimeModule.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/TVL_Serie2.h"
@@ -34,8 +35,8 @@ void ClassFirmware::Initialize_All_Firmware(const std::string& pstFirmwareName,
     gstFirmwareName = pstFirmwareName;
 }
 
-void ClassFirmware::TryToGetVersionNumber(const std::string& pstFirmwareNumber, int32_t& plNum01, int32_t& plNum02,
-                                          int32_t& plNum03, std::string& pstFirmwareType) {
+void ClassFirmware::TryToGetVersionNumber(const std::string& pstFirmwareNumber, int32_t& plNum01,
+                                          int32_t& plNum02, int32_t& plNum03, std::string& pstFirmwareType) {
     plNum01 = plNum02 = plNum03 = 0;
     pstFirmwareType.clear();
     const std::string& name = pstFirmwareNumber;
@@ -72,8 +73,9 @@ std::string ClassFirmware::VersionText(const std::string& pstFirmwareName) {
     return text;
 }
 
-bool ClassFirmware::SendAFirmware(int16_t pbAutomatic, QWidget* pFormWithStatusBar, QProgressBar* pProgressBar,
-                                  ClassComm* pcComm, ClassGeneralComm* pcCommGeneral) {
+bool ClassFirmware::SendAFirmware(int16_t pbAutomatic, QWidget* pFormWithStatusBar,
+                                  QProgressBar* pProgressBar, ClassComm* pcComm,
+                                  ClassGeneralComm* pcCommGeneral) {
     ErrorMng::FailureScope trap;
     bool confirmed = false;
     try {
@@ -123,6 +125,8 @@ void ClassFirmware::DisplayProperties() {
     std::string created, accessed, modified, attribute;
     FileManagement::GetFileDateAndAttribute(gstFullFileName, created, accessed, modified, attribute);
     box.SetDateTime(modified);
-    box.SetVersion(VersionText(gstFirmwareName));
+    // The type text doubles its ampersand for a label that reads "&" as a mnemonic mark; this
+    // label draws its text as it stands, so it gets the one ampersand meant.
+    box.SetVersion(TextFunctions::ReplaceAll("&&", "&", VersionText(gstFirmwareName)));
     box.ShowModal();
 }

@@ -1,5 +1,6 @@
 // The properties of firmware, graphic and font objects: what their boxes show, from a file
 // and from a printer.
+#include "ModalDialogs.h"
 #include "app/core/FileManagement.h"
 #include "app/link/LinkTestSupport.h"
 #include "app/objects/ClassFirmware.h"
@@ -7,7 +8,6 @@
 #include "app/objects/ClassGraphic.h"
 #include "app/objects/FontSFP.h"
 #include "app/objects/FormProperties.h"
-#include "ModalDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -52,15 +52,24 @@ class ObjectProperties : public ::testing::Test {
 };
 
 TEST_F(ObjectProperties, FirmwareShowsItsVersion) {
-    const std::string path = programFile("02050512.HEX", ":00000001FF\r\n");
-    ClassFirmware firmware;
-    firmware.Initialize_All_Firmware("02050512.HEX", Software::GetAppPath());
-    firmware.DisplayProperties();
-    EXPECT_EQ(box.shown, 1);
-    EXPECT_EQ(shown.title, AllTexts::GetText(2342));
-    EXPECT_EQ(shown.file, path);
-    EXPECT_EQ(shown.version, " 2. 5. 512");
-    EXPECT_EQ(shown.size, sizeText(13));
+    struct Case {
+        std::string name;
+        std::string version;
+    };
+    // The label draws its text as it stands: the type's doubled ampersand shows as one.
+    for (const Case& c : std::vector<Case>{{"02050512.HEX", " 2. 5. 512"},
+                                           {"A205123.HEX", " 2. 5. 123 (Datamatrix & Tcp/Ip)"}}) {
+        const std::string path = programFile(c.name, ":00000001FF\r\n");
+        ClassFirmware firmware;
+        firmware.Initialize_All_Firmware(c.name, Software::GetAppPath());
+        const int before = box.shown;
+        firmware.DisplayProperties();
+        EXPECT_EQ(box.shown, before + 1);
+        EXPECT_EQ(shown.title, AllTexts::GetText(2342));
+        EXPECT_EQ(shown.file, path);
+        EXPECT_EQ(shown.version, c.version);
+        EXPECT_EQ(shown.size, sizeText(13));
+    }
 }
 
 TEST_F(ObjectProperties, GraphicFromThePrinterShowsTheReplyLength) {
