@@ -16,7 +16,8 @@
 Remark::Remark(QWidget* parent) : QDialog(parent) {
     setObjectName("Remark");
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowTitleHint);
 
     Remark1 = new QLabel(this);
     Remark1->setObjectName("Remark1");
@@ -84,8 +85,10 @@ void Remark::Prepare(const RemarkRequest& request) {
     CmdNO->show();
     CmdYES->show();
     ImageCancel->show();
-    if (!request.password.empty()) InitialisePassword(request.password);
-    else FramePassword->hide();
+    if (!request.password.empty())
+        InitialisePassword(request.password);
+    else
+        FramePassword->hide();
     auto setOrHide = [](auto* control, const std::string& text) {
         if (text.empty()) {
             control->hide();
@@ -97,6 +100,7 @@ void Remark::Prepare(const RemarkRequest& request) {
     setOrHide(Remark1, request.line1);
     Remark1->setAlignment(request.centreLine1 ? Qt::AlignHCenter : Qt::AlignLeft);
     setOrHide(Remark2, request.line2);
+    if (request.line2Utf8 && !request.line2.empty()) Remark2->setText(QString::fromStdString(request.line2));
     setOrHide(CmdNO, request.noCaption);
     setOrHide(CmdYES, request.yesCaption);
     if (request.cancelFlag.empty()) ImageCancel->hide();

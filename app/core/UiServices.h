@@ -25,6 +25,7 @@ struct RemarkRequest {
     std::string password;
     QWidget* owner = nullptr;
     bool centreLine1 = false; // the first label centred (the About box)
+    bool line2Utf8 = false;   // line2 is UTF-8 text, shown as it stands (not in the code page)
 };
 
 struct RemarkResult {
@@ -34,7 +35,7 @@ struct RemarkResult {
 
 // One waiting window (`FormWaiting`): modeless, with a cancel button that only sets a flag.
 class WaitingWindow {
-public:
+  public:
     virtual ~WaitingWindow() = default;
     // The window's load step: cancel flag false, cancel button shown.
     virtual void Load() = 0;
@@ -47,7 +48,7 @@ public:
 };
 
 class UiServices {
-public:
+  public:
     virtual ~UiServices() = default;
 
     virtual RemarkResult ShowRemark(const RemarkRequest& request) = 0;
@@ -56,7 +57,8 @@ public:
     // off = empty the first panel.
     virtual void SetStatusText(QStatusBar* bar, bool on, const std::string& text) = 0;
     // Folder and file choosers: the chosen path, or empty when cancelled.
-    virtual std::string ChooseFolder(QWidget* owner, const std::string& title, const std::string& startFolder) = 0;
+    virtual std::string ChooseFolder(QWidget* owner, const std::string& title,
+                                     const std::string& startFolder) = 0;
     virtual std::string ChooseOpenFile(QWidget* owner, const std::string& title, const std::string& folder,
                                        const std::string& filter) = 0;
     virtual std::string ChooseSaveFile(QWidget* owner, const std::string& title, const std::string& folder,

@@ -5,6 +5,8 @@
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
 #include "app/core/TextFunctions.h"
+#include "app/core/UiServices.h"
+#include "app/editor/FormEditFormatText.h"
 #include "app/link/ClassTVLCommandCommon.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/ReplyRule.h"
@@ -22,6 +24,17 @@ namespace {
 // The message boxes of a save: two lines and only the close button.
 void ShowClosable(const std::string& line1, const std::string& line2) {
     Displays::ShowRemark(line1, line2, "", "", AllTexts::GetText(1317), "");
+}
+
+// The box of an upload without reply: the request on its second line, its control bytes (ESC,
+// CR, LF) drawn as their visible control pictures as the editor and the viewer draw them.
+void ShowFailedRequest(const std::string& request) {
+    RemarkRequest box;
+    box.line1 = AllTexts::GetText(1810);
+    box.line2 = FormEditText::BytesWithControlPictures(request).toStdString();
+    box.line2Utf8 = true;
+    box.cancelFlag = AllTexts::GetText(1317);
+    Ui().ShowRemark(box);
 }
 
 // Whether the file now holds exactly the text and its CR LF.
@@ -156,7 +169,7 @@ bool PrinterImageWriter::SaveDetailsOnHDWithEscZH(const std::string& pstDirDataN
                 if (CommAllDevices2004::LinkLastError == CommAllDevices2004::kCancelledByUser)
                     ShowClosable(AllTexts::GetText(1837), "");
                 else
-                    ShowClosable(AllTexts::GetText(1810), upload->request);
+                    ShowFailedRequest(upload->request);
                 CommAllDevices2004::LastReplyText.clear();
                 return false;
             }

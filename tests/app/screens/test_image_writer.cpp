@@ -106,7 +106,10 @@ TEST_F(ImageWriter, AnUploadWithoutReplyStopsTheRestAndKeepsWhatWasWritten) {
     EXPECT_EQ(Transcript(bench.tcp.Received()), (std::vector<std::string>{"ZVONE", "ZVTWO"}));
     EXPECT_TRUE(fs::exists(bench.Image() + "/ONE.VAR"));
     EXPECT_FALSE(fs::exists(bench.Image() + "/TWO.VAR"));
-    EXPECT_EQ(bench.TakeMessages(), (std::vector<std::string>{Text(1810) + " / " + Command("ZVTWO")}));
+    // The request's control bytes as their visible control pictures, the line shown as it stands.
+    ASSERT_EQ(bench.ui().remarks.size(), 1u);
+    EXPECT_TRUE(bench.ui().remarks[0].line2Utf8);
+    EXPECT_EQ(bench.TakeMessages(), (std::vector<std::string>{Text(1810) + " / \u241B0ZVTWO\u240D\u240A"}));
 }
 
 TEST_F(ImageWriter, AFontCutInsideItsDataIsNoReply) {

@@ -133,7 +133,8 @@ TEST_P(SaveImage, AGraphicCutShortIsNotStoredAndRecordsNoBackup) {
     EXPECT_EQ(FilesIn(bench.Image()), (std::set<std::string>{"Esc_Z9.Req", "Esc_ZH.Req", "LABEL.FRM"}));
     const auto messages = bench.TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], Text(1810) + " / " + Command("ZVLogo"));
+    // The request with its ESC, CR and LF as visible control pictures, never as raw bytes.
+    EXPECT_EQ(messages[0], Text(1810) + " / " + "\u241B0ZVLogo\u240D\u240A");
     EXPECT_TRUE(bench.settings().stSave_LastDate_DD_MM_YYYY.empty());
     // The image stays listed with what it holds.
     EXPECT_EQ(IndexEntry(bench.Store(), "1"), "Backup,Data001");
