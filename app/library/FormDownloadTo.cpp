@@ -162,7 +162,7 @@ void FormDownloadTo::Initialize_Download(const std::vector<std::string>& printer
     } else if (objects.printerMemory) {
         Local.printerMemory = objects.printerMemory;
         kind = 2362;
-        name = objects.printerMemory->GlobalName;
+        name = ClassPrinterMemory::ImageEntryCaption(objects.printerMemory->GlobalName, pstDirSrc);
         // The image's own folder, as the entry found it.
         path = pstDirSrc;
         CmdDownloadAutomatic->setText(Q(2328));

@@ -38,6 +38,10 @@ namespace {
 const std::string kObjectList = "Esc_ZH.Req";
 const std::string kMecaDump = "Esc_ZY.Req";
 const std::string kSysDump = "Esc_ZX.Req";
+// The name lists of a printer that does not know the object list: formats, graphics, fonts, in
+// the order that, played from the last to the first, sends fonts and graphics before the formats
+// that use them (the order an object list gives them in).
+const std::array<std::string, 3> kOlderLists = {"Esc_ZF.Req", "Esc_ZV.Req", "Esc_ZA.Req"};
 const char* kOptionsFile = "Brevik.ini";
 
 bool isRegularFileIn(const fs::path& folder, const std::string& name) {
@@ -71,7 +75,8 @@ class ReplaySigns {
 namespace SavedObject {
 
 bool LoadRequestFileInText(const std::string& folder, const std::string& requestName, ByteBuffer& buffer) {
-    static const std::array<std::string, 4> names = {"Esc_Z9.Req", kObjectList, kSysDump, kMecaDump};
+    static const std::array<std::string, 7> names = {"Esc_Z9.Req",   kObjectList,    kSysDump,      kMecaDump,
+                                                     kOlderLists[0], kOlderLists[1], kOlderLists[2]};
     if (std::find(names.begin(), names.end(), requestName) == names.end() || folder.empty()) return false;
     const std::string file = FileManagement::BuildFullFileName(folder, requestName);
     if (!FileManagement::FileExists(file)) return false;
@@ -100,23 +105,93 @@ void WaitAfterRequest(const std::string& requestName, QWidget* form) {
 
 } // namespace SavedObject
 
-bool ClassPrinterMemory::IsReplayableImageFolder(const std::string& pstDirSrc, bool pbWithoutAllVariables) {
+namespace {
+
+bool isImageFolderOfAStore(const std::string& pstDirSrc) {
     if (pstDirSrc.empty()) return false;
     fs::path folder = fs::path(pstDirSrc).lexically_normal();
     if (folder.filename().empty()) folder = folder.parent_path();
     std::error_code ec;
-    if (!SavedObject::IsImageFolderName(folder.filename().string()) || fs::is_symlink(folder, ec) ||
-        !fs::is_directory(folder, ec) || !isRegularFileIn(folder.parent_path(), "data.ini"))
-        return false;
-    if (isRegularFileIn(folder, kObjectList)) return true;
-    return !pbWithoutAllVariables &&
-           (isRegularFileIn(folder, kMecaDump) || isRegularFileIn(folder, kSysDump));
+    return SavedObject::IsImageFolderName(folder.filename().string()) && !fs::is_symlink(folder, ec) &&
+           fs::is_directory(folder, ec) && isRegularFileIn(folder.parent_path(), "data.ini");
 }
 
-bool ClassPrinterMemory::RefuseUnusableImage(const std::string& pstDirSrc, bool pbWithoutAllVariables) const {
-    if (IsReplayableImageFolder(pstDirSrc, pbWithoutAllVariables)) return false;
-    ErrorMng::ShowRemarkMessage(AllTexts::GetText(2741), pstDirSrc);
-    return true;
+bool hasObjectList(const std::string& folder) {
+    if (isRegularFileIn(folder, kObjectList)) return true;
+    return std::any_of(kOlderLists.begin(), kOlderLists.end(),
+                       [&](const std::string& list) { return isRegularFileIn(folder, list); });
+}
+
+} // namespace
+
+bool ClassPrinterMemory::LoadObjectList(const std::string& folder, ByteBuffer& buffer,
+                                        ClassTVLCommandCommon& record) {
+    record.cVarNames.RemoveAll();
+    if (SavedObject::LoadRequestFileInText(folder, kObjectList, buffer)) {
+        std::string text = buffer.Text();
+        record.GetCollectionAll_ZH(text);
+        return true;
+    }
+    // An older printer's image: its three name lists make the object list together.
+    bool found = false;
+    for (const std::string& list : kOlderLists) {
+        if (!SavedObject::LoadRequestFileInText(folder, list, buffer)) continue;
+        found = true;
+        ClassTVLCommandCommon names;
+        names.GetCollectionAll_OLD_ESC_Zxx(buffer.Text(), list);
+        for (int32_t i = 1; i <= names.cVarNames.Count(); ++i) {
+            const ClassVariable& item = names.cVarNames.Item(i);
+            // The line end the file adds after the reply is no object.
+            if (!item.Name.empty()) record.cVarNames.Add(item.Value, item.Name);
+        }
+    }
+    return found;
+}
+
+bool ClassPrinterMemory::IsReplayableImageFolder(const std::string& pstDirSrc,
+                                                 bool /*pbWithoutAllVariables*/) {
+    // The objects are the heart of an image: without their list a restore would leave the
+    // printer empty, whatever variables go.
+    return isImageFolderOfAStore(pstDirSrc) && hasObjectList(pstDirSrc);
+}
+
+std::vector<std::string> ClassPrinterMemory::MissingFromImage(const std::string& pstDirSrc,
+                                                              bool pbWithVariables) {
+    std::vector<std::string> missing;
+    ByteBuffer buffer;
+    ClassTVLCommandCommon record;
+    ErrorMng::FailureScope trap; // an unreadable list counts as missing, silently
+    if (!LoadObjectList(pstDirSrc, buffer, record)) {
+        missing.push_back(kObjectList);
+    } else {
+        std::vector<std::string> leftOut;
+        ReplayPlan::PlanObjects(record.cVarNames, pstDirSrc, leftOut);
+        // Planned from the last to the first: named back in the list's own order.
+        missing.insert(missing.end(), leftOut.rbegin(), leftOut.rend());
+    }
+    if (pbWithVariables) {
+        if (!isRegularFileIn(pstDirSrc, kMecaDump)) missing.push_back(AllTexts::GetText(2365));
+        if (!isRegularFileIn(pstDirSrc, kSysDump)) missing.push_back(AllTexts::GetText(2366));
+    }
+    return missing;
+}
+
+std::string ClassPrinterMemory::ImageEntryCaption(const std::string& pstEntry, const std::string& pstDirSrc) {
+    if (MissingFromImage(pstDirSrc, true).empty()) return pstEntry;
+    return pstEntry + " (" + AllTexts::GetText(2761) + ")";
+}
+
+bool ClassPrinterMemory::RefuseUnusableImage(const std::string& pstDirSrc,
+                                             bool /*pbWithoutAllVariables*/) const {
+    if (!isImageFolderOfAStore(pstDirSrc)) {
+        ErrorMng::ShowRemarkMessage(AllTexts::GetText(2741), pstDirSrc);
+        return true;
+    }
+    if (!hasObjectList(pstDirSrc)) {
+        ErrorMng::ShowRemarkMessage(AllTexts::GetText(2763), pstDirSrc);
+        return true;
+    }
+    return false;
 }
 
 void ClassPrinterMemory::TargetPrinter(int16_t piNetworkNumberDest) {
@@ -141,7 +216,17 @@ ClassGeneralComm* ClassPrinterMemory::ReadyToReplay(int16_t piNetworkNumberDest,
     if (!LocalSettings) return nullptr;
     TargetPrinter(piNetworkNumberDest);
     if (RefuseUnusableImage(pstDirSrc, pbWithoutAllVariables)) return nullptr;
-    if (!Displays::AskYesNo(AllTexts::GetText(2450), pstPrinterMemoryName)) return nullptr;
+    // An incomplete image (a save that broke off) is still offered, but the question says what
+    // it lacks before the printer is touched.
+    std::string question = pstPrinterMemoryName;
+    const std::vector<std::string> missing = MissingFromImage(pstDirSrc, !pbWithoutAllVariables);
+    if (!missing.empty()) {
+        std::string names;
+        for (const auto& name : missing)
+            names += (names.empty() ? "" : ", ") + name;
+        question += "\n" + AllTexts::GetText(2762) + " " + names;
+    }
+    if (!Displays::AskYesNo(AllTexts::GetText(2450), question)) return nullptr;
     ClassGeneralComm* general = LocalSettings->TheCommGeneral.get();
     std::string noText;
     if (!general ||
@@ -183,6 +268,11 @@ bool ClassPrinterMemory::RestoreToPrinter(int16_t piNetworkNumberDest,
         result = ReplayPrinterMemory(piNetworkNumberDest, prRichTextToUse, pFormWithStatusBar, pProgressBar,
                                      pstDirSrc, pbWithoutAllVariables);
     }
+    // The printer was reset: a replay that broke off leaves it with only what reached it.
+    if (!result)
+        ErrorMng::ShowRemarkMessage(AllTexts::GetText(2764),
+                                    AllTexts::GetText(2765) + " " + std::to_string(objectsSent_) + " " +
+                                        AllTexts::GetText(2766) + " " + std::to_string(objectsPlanned_));
     ReportLeftOut();
     return result;
 }
@@ -243,7 +333,19 @@ bool ClassPrinterMemory::ReplayPrinterMemory(int16_t piNetworkNumberDest, ByteBu
                                              const std::string& pstDirSrc, bool pbWithoutAllVariables) {
     ErrorMng::FailureScope trap;
     TargetPrinter(piNetworkNumberDest);
+    objectsSent_ = 0;
+    objectsPlanned_ = 0;
     if (pstDirSrc.empty()) return true;
+    {
+        // What the image holds, counted before anything goes, for the report of a replay that
+        // breaks off.
+        ClassTVLCommandCommon counted;
+        std::vector<std::string> ignored;
+        if (LoadObjectList(pstDirSrc, prRichTextToUse, counted))
+            objectsPlanned_ =
+                static_cast<int32_t>(ReplayPlan::PlanObjects(counted.cVarNames, pstDirSrc, ignored).size());
+        prRichTextToUse.Clear();
+    }
     ClassGeneralComm* general = LocalSettings->TheCommGeneral.get();
     // A link that does not open sends nothing; the link layer has told the user.
     const bool open =
@@ -254,9 +356,7 @@ bool ClassPrinterMemory::ReplayPrinterMemory(int16_t piNetworkNumberDest, ByteBu
     ClassTVLCommandCommon record;
     bool ok = true;
     try {
-        if (SavedObject::LoadRequestFileInText(pstDirSrc, kObjectList, prRichTextToUse)) {
-            std::string text = prRichTextToUse.Text();
-            record.GetCollectionAll_ZH(text);
+        if (LoadObjectList(pstDirSrc, prRichTextToUse, record)) {
             ok = SendWithEscZH(record, pstDirSrc, pFormWithStatusBar, pProgressBar);
             if (ok) SavedObject::WaitAfterRequest(kObjectList, pFormWithStatusBar);
         }
@@ -292,12 +392,14 @@ bool ClassPrinterMemory::SendWithEscZH(ClassTVLCommandCommon& pcThePrintCmd, con
             GlobObjectFormat->PrepareTextFromFile(0);
             if (!GlobObjectFormat->SendTheFormat(0, pFormWithStatusBar, pProgressBar, LocalComm, general, 0))
                 return false;
+            ++objectsSent_;
             TimeModule::WaitWithHourglass(1.0, true, pFormWithStatusBar);
             break;
         case ReplayPlan::ObjectKind::Graphic:
             GlobObjectGrafic->Initialize_All_Graphic(object.name, object.file);
             if (!GlobObjectGrafic->SendTheGraphic(0, pFormWithStatusBar, pProgressBar, nullptr, nullptr))
                 return false;
+            ++objectsSent_;
             break;
         case ReplayPlan::ObjectKind::Font:
             GlobObjectFont->Initialize_All_Font(object.name, "", object.file, -1);
@@ -309,6 +411,7 @@ bool ClassPrinterMemory::SendWithEscZH(ClassTVLCommandCommon& pcThePrintCmd, con
             }
             if (!GlobObjectFont->SendTheFont(0, pFormWithStatusBar, pProgressBar, nullptr, nullptr))
                 return false;
+            ++objectsSent_;
             break;
         }
     }

@@ -134,7 +134,12 @@ void FormImportPrinterImage::RefreshPrinterMemories() {
         std::string dataFolder;
         SavedObject::SplitDataIniKey(entry, dataFolder);
         if (!SavedObject::IsImageFolderName(dataFolder)) continue;
-        ListPrinterImages->addItem(AllTexts::ToDisplay(entry));
+        // An image a save left incomplete says so in its own text; the entry itself is kept
+        // beside it for the pick.
+        auto* item = new QListWidgetItem(AllTexts::ToDisplay(ClassPrinterMemory::ImageEntryCaption(
+                                             entry, FileManagement::BuildFullFileName(folder, dataFolder))),
+                                         ListPrinterImages);
+        item->setData(Qt::UserRole, AllTexts::ToDisplay(entry));
     }
     CmdAddPrinterImage->setEnabled(false);
     CmdRestorePrinterImage->setEnabled(false);
@@ -180,7 +185,7 @@ void FormImportPrinterImage::Choose(const char* job) {
     if (!picked) return;
     GlobalTypeJob = job;
     DisplayConfirmed = true;
-    GlobPrinterMemoryName = AllTexts::FromDisplay(picked->text());
+    GlobPrinterMemoryName = AllTexts::FromDisplay(picked->data(Qt::UserRole).toString());
     accept();
 }
 

@@ -145,6 +145,15 @@ bool PrinterImageWriter::SaveOnHDWithEscZY(const std::string& pDataZy, const std
     return SaveRequestFile(pDataZy, pstDirDataName, StoreFolder(pstDirToSave), kRequestZY);
 }
 
+bool PrinterImageWriter::SaveOnHDWithOlderList(const std::string& pReply, const std::string& pstRequestName,
+                                               const std::string& pstDirDataName,
+                                               const std::string& pstDirToSave) {
+    for (const char* list : {kRequestZF, kRequestZA, kRequestZV})
+        if (pstRequestName == list)
+            return SaveRequestFile(pReply, pstDirDataName, StoreFolder(pstDirToSave), list);
+    return false;
+}
+
 bool PrinterImageWriter::SaveDetailsOnHDWithEscZH(const std::string& pstDirDataName,
                                                   ClassTVLCommandCommon& pcThePrintCmd,
                                                   const std::string& pstDirToSave) {

@@ -33,6 +33,11 @@ class PrinterImageWriter {
                            const std::string& pstDirToSave);
     bool SaveOnHDWithEscZY(const std::string& pDataZy, const std::string& pstDirDataName,
                            const std::string& pstDirToSave);
+    // A name list of a printer that does not know the object list, as its request file
+    // ("Esc_ZF.Req", "Esc_ZA.Req" or "Esc_ZV.Req"): together they are the image's object list.
+    // False for any other name or when the file could not be written.
+    bool SaveOnHDWithOlderList(const std::string& pReply, const std::string& pstRequestName,
+                               const std::string& pstDirDataName, const std::string& pstDirToSave);
     // Uploads every object of the record's list into the image folder. False when an upload got
     // no complete reply (time-out, cut, link failure, cancel): one message, the loop ends, the
     // files written so far stay and the failed object gets no file.
@@ -60,6 +65,9 @@ class PrinterImageWriter {
     static constexpr const char* kRequestZH = "Esc_ZH.Req";
     static constexpr const char* kRequestZX = "Esc_ZX.Req";
     static constexpr const char* kRequestZY = "Esc_ZY.Req";
+    static constexpr const char* kRequestZF = "Esc_ZF.Req";
+    static constexpr const char* kRequestZA = "Esc_ZA.Req";
+    static constexpr const char* kRequestZV = "Esc_ZV.Req";
 
   private:
     std::string StoreFolder(const std::string& pstDirToSave) const;

@@ -233,6 +233,8 @@ bool PrinterReadBack::SaveDisplayPrinterData(int16_t printerNumber, const std::s
                         uploadFailed = true;
                     }
                 } else if (current == Request::ZF || current == Request::ZA || current == Request::ZV) {
+                    // Without its name lists an older printer's image could not be restored.
+                    if (!writer.SaveOnHDWithOlderList(reply, name, dataName, store)) stop = true;
                     record.GetCollectionAll_OLD_ESC_Zxx(reply, name);
                     if (!writer.SaveDetailsOnHDWithEscZH(dataName, record, store)) {
                         stop = true;

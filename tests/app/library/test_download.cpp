@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -322,6 +323,31 @@ TEST_P(Download, AnImageIsAddedOrRestoredWithOrWithoutItsVariables) {
         EXPECT_TRUE(seen.optionsShown);
         EXPECT_TRUE(HourglassGone());
     }
+}
+
+// A save that broke off leaves an image without an object file and the mechanical dump: the
+// dialog says so in the image's own text, the question names both before the printer hears
+// anything, and nothing of the image is deleted.
+TEST_P(Download, AnIncompleteImageIsMarkedAndTheQuestionNamesWhatItLacks) {
+    SaveImageOfTheOtherPrinter();
+    fs::remove(bench.Image() + "/LOGO.VAR");
+    fs::remove(bench.Image() + "/Esc_ZY.Req");
+    std::set<std::string> before;
+    for (const auto& entry : fs::directory_iterator(bench.Image()))
+        before.insert(entry.path().filename().string());
+    printer().ForgetReceived();
+    Answer(Action::No);
+    Script(Press::Manual, true);
+    DownloadObjects::DownloadPrinterMemory("Backup", bench.settings(), bench.Image());
+    EXPECT_EQ(seen.title, Text(2362) + ":  Backup (" + Text(2761) + ")");
+    ASSERT_EQ(bench.ui().remarks.size(), 1u);
+    EXPECT_EQ(bench.ui().remarks[0].line1, Text(2450));
+    EXPECT_EQ(bench.ui().remarks[0].line2, "Backup\n" + Text(2762) + " Logo, " + Text(2365));
+    EXPECT_TRUE(Silent());
+    std::set<std::string> after;
+    for (const auto& entry : fs::directory_iterator(bench.Image()))
+        after.insert(entry.path().filename().string());
+    EXPECT_EQ(after, before);
 }
 
 TEST_P(Download, ALineNamingNoConfiguredPrinterEnablesNothing) {

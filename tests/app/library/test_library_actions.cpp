@@ -273,7 +273,9 @@ TEST_F(LibraryActions, SendEntriesHandTheirObjectToTheDownloadDialog) {
         {[this] { return Captioned("DATA.CTM"); }, 2335, Text(2335) + ":  DATA", Lib("custom") + "/DATA.CTM"},
         {[this] { return Captioned("LOGO.VAR"); }, 2333, Text(2333) + ":  LOGO",
          Lib("graphics") + "/LOGO.VAR"},
-        {[this] { return Captioned("Backup"); }, 2362, Text(2362) + ":  Backup", bench.Image("Data001")},
+        // The fixture's image holds no object list: it is offered as incomplete.
+        {[this] { return Captioned("Backup"); }, 2362, Text(2362) + ":  Backup (" + Text(2761) + ")",
+         bench.Image("Data001")},
         {[this] { return Variables(false); }, 2364, Text(2364) + ":  Esc_ZY.Req",
          bench.Image("Data001") + "/Esc_ZY.Req"},
         {[this] { return Variables(true); }, 2363, Text(2363) + ":  Esc_ZX.Req",

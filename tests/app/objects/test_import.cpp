@@ -38,6 +38,13 @@ std::vector<std::string> Listed(const FormImportPrinterImage& dialog) {
     return items;
 }
 
+// A complete image folder: an empty object list and both variable dumps.
+void MakeCompleteImage(const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const char* file : {"Esc_Z9.Req", "Esc_ZH.Req", "Esc_ZX.Req", "Esc_ZY.Req"})
+        testsupport::writeFile(folder / file, "OK\n\r\n");
+}
+
 // Every path and its bytes under a folder.
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::map<std::string, std::string> files;
@@ -53,6 +60,8 @@ class Import : public ::testing::Test {
     Import() {
         fs::create_directories(shared);
         testsupport::writeFile(shared / "data.ini", kIndex);
+        for (const char* folder : {"Data001", "Data002", "Data003", "Data004", "Data007"})
+            MakeCompleteImage(shared / folder);
         bench.settings().stImportExportFullDirectory = shared.string();
     }
     ~Import() override { FormImportPrinterImage::SetModalRunner({}); }
@@ -95,6 +104,27 @@ TEST_F(Import, ListsTheImagesOfTheIndexByTheirWholeValuesAndPassesThePick) {
     Pick(next, 0);
     next.CmdAddPrinterImage->click();
     EXPECT_EQ(next.GlobalTypeJob, "2328");
+}
+
+// An image that a save left without an object file and the mechanical dump, and one without
+// any object list, say so in their own text; the pick still passes the index entry as it is and
+// nothing is deleted.
+TEST_F(Import, IncompleteImagesAreMarkedInTheirOwnTextAndKept) {
+    testsupport::writeFile(shared / "Data001" / "Esc_ZH.Req", "LABEL4\nLogo6\nOK\n\r\n");
+    testsupport::writeFile(shared / "Data001" / "LOGO.VAR", "graphic");
+    fs::remove(shared / "Data001" / "Esc_ZY.Req");
+    fs::remove(shared / "Data004" / "Esc_ZH.Req");
+    const auto before = Snapshot(shared);
+    FormImportPrinterImage dialog;
+    dialog.InitialiseDialog(1, bench.settings());
+    const std::string mark = " (" + Text(2761) + ")";
+    EXPECT_EQ(Listed(dialog),
+              (std::vector<std::string>{"Line 1 before service,Data001" + mark, "Old line 1,Data002",
+                                        "Test printer,Data004" + mark, "Line 2, after repair,Data003"}));
+    Pick(dialog, 0);
+    dialog.CmdRestorePrinterImage->click();
+    EXPECT_EQ(dialog.GlobPrinterMemoryName, "Line 1 before service,Data001");
+    EXPECT_EQ(Snapshot(shared), before);
 }
 
 TEST_F(Import, BrowsingToAFolderWithoutAnIndexListsNothingAndWritesNothing) {

@@ -4,6 +4,7 @@
 #include "../screens/PrinterScripts.h"
 #include "../screens/ScreensTestSupport.h"
 
+#include "app/link/CollectionVariables.h"
 #include "app/objects/ClassPrinterMemory.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,70 @@ TEST_P(Restore, ExcludedVariablesAndSeparatorsFollowTheOptionsFile) {
     EXPECT_EQ(bench.ui().remarks[1].line2, "BAD");
 }
 
+// A printer that does not answer the object list request is saved through its three name
+// lists; the image restores every object it holds onto the other printer.
+TEST_P(Restore, AnOlderPrintersImageRestoresEveryObjectFromItsNameLists) {
+    FakePrinter& older = bench.PrinterOn(source());
+    older.On(Command("Z9"), Answer::Bytes(GroupReply()));
+    older.On(Command("ZF"), Answer::Bytes(ObjectList({"LABEL"})));
+    older.On(Command("ZA"), Answer::Bytes(ObjectList({"Arial.ttf"})));
+    older.On(Command("ZV"), Answer::Bytes(ObjectList({"Logo"})));
+    older.On(Command("ZF" + Padded("LABEL")), Answer::Bytes(FormatReply("LABEL")));
+    older.On(Command("ZVLogo"), Answer::Bytes(GraphicReply("Logo")));
+    older.On(Command("ZAArial.ttf"), Answer::Bytes(FontReply("Arial.ttf")));
+    older.On(Command("ZX"), Answer::Bytes(kSystemVariables));
+    older.On(Command("ZY"), Answer::Bytes(kMechanicalVariables));
+    bench.Select(source());
+    bench.List().MenuRightClickSymbol_Click(FormAllNetwork::MenuAction::Save);
+    for (const char* list : {"Esc_ZF.Req", "Esc_ZA.Req", "Esc_ZV.Req"})
+        ASSERT_TRUE(fs::exists(bench.Image() + "/" + list)) << list;
+    ASSERT_FALSE(fs::exists(bench.Image() + "/Esc_ZH.Req"));
+    bench.PrinterOn(target()).On(Command("Z9"), Answer::Bytes(GroupReply()));
+    bench.ui().remarks.clear();
+    bench.waits.clear();
+    TimeModule::SetWaitRecorder([this](double seconds) {
+        bench.waits.push_back(seconds);
+        FakePrinter& printer = bench.PrinterOn(target());
+        printer.WaitForReceived(printer.ReceivedCount() + 1, 100ms);
+    });
+    fs::remove(Software::GetAppPath() + "Brevik.ini");
+
+    ASSERT_TRUE(Play(true, bench.Image()));
+    const std::string got = Received("XSYSLANG 2");
+    // Fonts and graphics before the formats that use them, as from an object list.
+    const std::vector<std::size_t> order = {
+        At(got, Command("CINIT")), At(got, "glyphsOK\n" + std::string(1, '\0') + "more"),
+        At(got, GraphicData()),    At(got, "T1,hello"),
+        At(got, "XPOFFSET 12"),    At(got, "XSYSSPEED 150")};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        ASSERT_NE(order[i], std::string::npos) << "part " << i << " missing";
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(bench.ui().remarks.size(), 1u) << "only the question: nothing is left out";
+}
+
+// The shipped options keep the printer's clock: no restore or add sends the saved date or time.
+TEST_P(Restore, TheShippedOptionsNeverSendTheSavedClock) {
+    SaveSource();
+    fs::copy_file(fs::path(TEST_SOURCE_ROOT) / "resources" / "Brevik.ini",
+                  Software::GetAppPath() + "Brevik.ini", fs::copy_options::overwrite_existing);
+    std::string excluded;
+    ASSERT_TRUE(CollectionVariables::GetAllVariablesToExclude("Brevik.ini", "ExcludeVariables", excluded));
+    EXPECT_EQ(excluded, ",DATE,TIME,");
+    testsupport::writeFile(bench.Image() + "/Esc_ZX.Req", "\x1B"
+                                                          "0XSYSDATE 25/03/2024\n\x1B"
+                                                          "0XSYSTIME 09:30\n\x1B"
+                                                          "0XSYSSPEED 150\nOK\n\r\n");
+    for (bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "restore" : "add");
+        bench.PrinterOn(target()).ForgetReceived();
+        ASSERT_TRUE(Play(restore, bench.Image()));
+        const std::string got = Received("XSYSSPEED 150");
+        EXPECT_NE(At(got, "XSYSSPEED 150"), std::string::npos);
+        EXPECT_EQ(At(got, "XSYSDATE"), std::string::npos);
+        EXPECT_EQ(At(got, "XSYSTIME"), std::string::npos);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, Restore, ::testing::Values(int16_t{1}, int16_t{2}),
                          [](const auto& info) { return info.param == 1 ? "TcpToPty" : "PtyToTcp"; });
 
@@ -158,15 +223,28 @@ TEST_P(RestoreTcp, UnusableImagesAreRefusedBeforeTheQuestion) {
     fs::copy_file(bench.Image() + "/Esc_ZH.Req", bench.Scratch() / "elsewhere" / "Data003" / "Esc_ZH.Req");
     fs::create_directories(bench.Store() + "/6117");
     fs::copy_file(bench.Image() + "/Esc_ZH.Req", bench.Store() + "/6117/Esc_ZH.Req");
-    for (const std::string& folder : {std::string(), bench.Store() + "/Data002", bench.Store() + "/6117",
-                                      (bench.Scratch() / "elsewhere" / "Data003").string()}) {
+    // An image saved without any object list (its variables and objects are all there).
+    fs::create_directories(bench.Store() + "/Data004");
+    for (const char* file : {"Esc_Z9.Req", "Esc_ZX.Req", "Esc_ZY.Req", "LABEL.FRM", "LOGO.VAR"})
+        fs::copy_file(bench.Image() + "/" + file, bench.Store() + "/Data004/" + file);
+    struct Case {
+        std::string folder;
+        int text;
+    };
+    for (const Case& c : std::vector<Case>{{std::string(), 2741},
+                                           {bench.Store() + "/Data002", 2763},
+                                           {bench.Store() + "/Data004", 2763},
+                                           {bench.Store() + "/6117", 2741},
+                                           {(bench.Scratch() / "elsewhere" / "Data003").string(), 2741}}) {
         for (bool restore : {true, false}) {
-            bench.ui().remarks.clear();
-            EXPECT_FALSE(Play(restore, folder)) << folder;
-            ASSERT_EQ(bench.ui().remarks.size(), 1u) << folder;
-            EXPECT_EQ(bench.ui().remarks[0].line1, Text(2741));
-            EXPECT_EQ(bench.ui().remarks[0].line2, folder);
-            bench.ui().remarkAnswers.clear();
+            for (bool withoutVariables : {false, true}) {
+                bench.ui().remarks.clear();
+                EXPECT_FALSE(Play(restore, c.folder, withoutVariables)) << c.folder;
+                ASSERT_EQ(bench.ui().remarks.size(), 1u) << c.folder;
+                EXPECT_EQ(bench.ui().remarks[0].line1, Text(c.text));
+                EXPECT_EQ(bench.ui().remarks[0].line2, c.folder);
+                bench.ui().remarkAnswers.clear();
+            }
         }
     }
     EXPECT_EQ(bench.PrinterOn(target()).ReceivedCount(), 0u);
@@ -235,6 +313,32 @@ TEST_P(RestoreTcp, CancelStopsBeforeTheNextObject) {
     EXPECT_EQ(got.find("T1,hello", At(got, "T1,hello") + 1), std::string::npos) << "the second is not sent";
     EXPECT_EQ(At(got, "XP"), std::string::npos);
     EXPECT_EQ(bench.waits, (std::vector<double>{2.0, 1.0}));
+}
+
+// The link is reset while the third of six objects goes: the restore says it did not complete,
+// how many objects reached the printer, and that the printer may hold fewer than before.
+TEST_P(RestoreTcp, ALinkResetMidwayNamesTheObjectsThatReachedThePrinter) {
+    SaveSource();
+    const std::vector<std::string> names = {"GA", "GB", "GC", "GD", "GE", "GF"};
+    std::string list;
+    for (const auto& name : names) {
+        list += name + "6\n";
+        // From the last listed to the first: GD is the third to go, large enough to be cut.
+        const std::string data = name == "GD" ? "THIRD-MARK" + std::string(90000, 'x') : "data of " + name;
+        testsupport::writeFile(bench.Image() + "/" + name + ".VAR",
+                               fakeprinter::GraphicUploadReply(name, data) + "\r\n");
+    }
+    testsupport::writeFile(bench.Image() + "/Esc_ZH.Req", list + "OK\n\r\n");
+    bench.PrinterOn(target()).On("THIRD-MARK", Answer::Silent().AndThen(fakeprinter::Then::Reset));
+    EXPECT_FALSE(Play(true, bench.Image()));
+    const std::string got = Received();
+    EXPECT_NE(At(got, "data of GF"), std::string::npos);
+    EXPECT_NE(At(got, "data of GE"), std::string::npos);
+    EXPECT_EQ(At(got, "data of GC"), std::string::npos);
+    EXPECT_EQ(At(got, "XP"), std::string::npos);
+    ASSERT_FALSE(bench.ui().remarks.empty());
+    EXPECT_EQ(bench.ui().remarks.back().line1, Text(2764));
+    EXPECT_EQ(bench.ui().remarks.back().line2, Text(2765) + " 2 " + Text(2766) + " 6");
 }
 
 INSTANTIATE_TEST_SUITE_P(Line, RestoreTcp, ::testing::Values(int16_t{2}),

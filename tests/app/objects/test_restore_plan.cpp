@@ -57,14 +57,17 @@ TEST_F(ReplayFiles, PausesComeFromTheOptionsFileOnlyForTheirThreeRequests) {
     EXPECT_TRUE(env.ui().remarks.empty());
 }
 
-TEST_F(ReplayFiles, OnlyTheFourRequestFilesAreLoaded) {
+TEST_F(ReplayFiles, OnlyTheRequestFilesAreLoaded) {
     const std::string image = Image();
     for (const char* name : {"Esc_ZH.Req", "Esc_ZF.Req", "F.FRM"})
         testsupport::writeFile(image + "/" + name, std::string("bytes of ") + name);
     ByteBuffer buffer;
     EXPECT_TRUE(SavedObject::LoadRequestFileInText(image, "Esc_ZH.Req", buffer));
     EXPECT_EQ(buffer.Text(), "bytes of Esc_ZH.Req");
-    EXPECT_FALSE(SavedObject::LoadRequestFileInText(image, "Esc_ZF.Req", buffer));
+    // An older printer's name list is a request file of its image too.
+    EXPECT_TRUE(SavedObject::LoadRequestFileInText(image, "Esc_ZF.Req", buffer));
+    EXPECT_EQ(buffer.Text(), "bytes of Esc_ZF.Req");
+    EXPECT_FALSE(SavedObject::LoadRequestFileInText(image, "esc_zf.req", buffer));
     EXPECT_FALSE(SavedObject::LoadRequestFileInText(image, "F.FRM", buffer));
     EXPECT_FALSE(SavedObject::LoadRequestFileInText(image, "Esc_ZX.Req", buffer));
     EXPECT_FALSE(SavedObject::LoadRequestFileInText("", "Esc_ZH.Req", buffer));
@@ -76,6 +79,7 @@ TEST_F(ReplayFiles, AnImageFolderLiesBesideTheIndexAndHoldsWhatTheReplaySends) {
     testsupport::writeFile(Image("Data001") + "/Esc_ZH.Req", "A4\nOK\n");
     testsupport::writeFile(Image("Data002") + "/Esc_ZX.Req", "OK\n");
     Image("Data003");
+    testsupport::writeFile(Image("Data005") + "/Esc_ZA.Req", "OK\n");
     testsupport::writeFile(Image("6117") + "/Esc_ZH.Req", "A4\nOK\n");
     fs::create_directories(env.Scratch() / "Data004");
     testsupport::writeFile(env.Scratch() / "Data004" / "Esc_ZH.Req", "A4\nOK\n");
@@ -85,8 +89,10 @@ TEST_F(ReplayFiles, AnImageFolderLiesBesideTheIndexAndHoldsWhatTheReplaySends) {
         bool accepted;
     } cases[] = {{env.StorePath("Data001"), false, true},
                  {env.StorePath("Data001") + "/", true, true},
-                 {env.StorePath("Data002"), false, true},
+                 // Variables without the object list would restore an empty printer.
+                 {env.StorePath("Data002"), false, false},
                  {env.StorePath("Data002"), true, false},
+                 {env.StorePath("Data005"), true, true},
                  {env.StorePath("Data003"), false, false},
                  {env.StorePath("6117"), false, false},
                  {(env.Scratch() / "Data004").string(), false, false},

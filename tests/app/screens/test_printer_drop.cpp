@@ -203,7 +203,8 @@ TEST_F(PrinterDrop, AnImageWithoutRequestFilesSendsNothingSaysWhyAndStillRefresh
     Drop(window, "Backup");
     const std::vector<std::string> messages = bench.TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].substr(0, Text(2741).size()), Text(2741));
+    // The message names the missing object list.
+    EXPECT_EQ(messages[0].substr(0, Text(2763).size()), Text(2763));
     EXPECT_EQ(Requests(2), kReadBack) << "only the read-back";
     EXPECT_EQ(bench.waits, std::vector<double>{1.0});
 }
@@ -311,7 +312,7 @@ TEST_F(PrinterDrop, TwoImagesOfOneTitleEachSendFromTheirOwnFolder) {
         const std::vector<std::string> messages = bench.TakeMessages();
         const bool sent = bench.tcp.Received().find(ESC + "0FLABEL") != std::string::npos;
         EXPECT_EQ(sent, which == 0);
-        EXPECT_EQ(!messages.empty() && messages[0].substr(0, Text(2741).size()) == Text(2741), which == 1);
+        EXPECT_EQ(!messages.empty() && messages[0].substr(0, Text(2763).size()) == Text(2763), which == 1);
         bench.ui().remarkAnswers.clear();
         bench.waits.clear();
     }

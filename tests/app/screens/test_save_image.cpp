@@ -95,7 +95,7 @@ TEST_P(SaveImage, ExportGoesToANewFolderWithItsOwnIndexAndLeavesTheStoreAlone) {
     EXPECT_EQ(bench.settings().stSave_LastDate_DD_MM_YYYY, TimeModule::GetNowShortText());
 }
 
-TEST_P(SaveImage, APrinterWithoutTheObjectListGivesItsOlderListsAndNoListFile) {
+TEST_P(SaveImage, APrinterWithoutTheObjectListGivesItsOlderListsAsRequestFiles) {
     ScriptHealthy(fake());
     fake().ClearScript();
     fake().On(Command("Z9"), Answer::Bytes(GroupReply()));
@@ -112,8 +112,13 @@ TEST_P(SaveImage, APrinterWithoutTheObjectListGivesItsOlderListsAndNoListFile) {
               (std::vector<std::string>{"Z9", "ZH", "ZF", "ZF" + Padded("LABEL"), "ZA", "ZAArial.ttf", "ZV",
                                         "ZVLogo", "ZX", "ZY"}));
     EXPECT_EQ(bench.TakeMessages(), (std::vector<std::string>{Text(2509) + " / " + Text(2510)}));
-    EXPECT_EQ(FilesIn(bench.Image()), (std::set<std::string>{"Esc_Z9.Req", "Esc_ZX.Req", "Esc_ZY.Req",
-                                                             "LABEL.FRM", "LOGO.VAR", "ARIAL.TTF"}));
+    // The three name lists are the image's object list: each kept whole, as the other replies.
+    EXPECT_EQ(FilesIn(bench.Image()),
+              (std::set<std::string>{"Esc_Z9.Req", "Esc_ZF.Req", "Esc_ZA.Req", "Esc_ZV.Req", "Esc_ZX.Req",
+                                     "Esc_ZY.Req", "LABEL.FRM", "LOGO.VAR", "ARIAL.TTF"}));
+    EXPECT_EQ(bench.ReadImageFile("Esc_ZF.Req"), ObjectList({"LABEL"}) + "\r\n");
+    EXPECT_EQ(bench.ReadImageFile("Esc_ZA.Req"), ObjectList({"Arial.ttf"}) + "\r\n");
+    EXPECT_EQ(bench.ReadImageFile("Esc_ZV.Req"), ObjectList({"Logo"}) + "\r\n");
     // A refused object list is normal for an older printer: the image is complete.
     EXPECT_EQ(bench.settings().stSave_LastDate_DD_MM_YYYY, TimeModule::GetNowShortText());
 }
