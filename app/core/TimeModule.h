@@ -1,6 +1,7 @@
 // The program's waits (on a steady clock, yielding to the event loop) and today's date texts.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,8 +10,36 @@ class QWidget;
 
 namespace TimeModule {
 
-// Lets the windows, the socket events and the waiting window's cancel button run.
+// Lets the windows, the socket events and the waiting window's cancel button run: whatever is
+// pending is served, and the call returns without waiting.
 void Yield();
+// The same, and when nothing is pending it waits until something comes (a socket event, a timer,
+// the user's input) or `most` has passed, leaving the processor to others meanwhile.
+void YieldOrWait(std::chrono::milliseconds most);
+
+// The pace of a loop that waits for something to come (a reply, a send-complete, a connection).
+// While things keep coming each pass only yields, so what is ready is taken at once; once the
+// loop has gone a few milliseconds without progress, each pass may also wait, the longer the
+// quieter the loop has been (at most kLongestPass). An event ends such a wait at once.
+class IdleWait {
+  public:
+    static constexpr std::chrono::milliseconds kBusySpan{2};
+    static constexpr std::chrono::milliseconds kLongestPass{10};
+
+    IdleWait();
+    // Something came: the loop runs at full pace again.
+    void Progress();
+    // One pass of the loop: Yield, or YieldOrWait(Allowance()).
+    void Pass();
+    // How long the next pass may wait: zero while the loop is busy. Loops that wait on something
+    // the event loop does not see (a serial line) wait on it for this long themselves.
+    std::chrono::milliseconds Allowance() const;
+    // True once the loop has gone `span` without progress.
+    bool QuietFor(std::chrono::milliseconds span) const;
+
+  private:
+    std::chrono::steady_clock::time_point lastProgress_;
+};
 
 // Returns once more than `seconds` have passed; the windows stay responsive meanwhile.
 void WaitSeconds(double seconds);

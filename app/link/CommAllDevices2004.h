@@ -75,6 +75,11 @@ int16_t SendFile(const std::string& fileName, int16_t skipStart, int16_t skipEnd
 int16_t ResetReception();
 void CloseComm();
 
+// A drain (a collect that ends when nothing more comes) believes a line to be empty once it has
+// been quiet this long: bytes already on their way, such as a printer's greeting right after the
+// connect, still come in before the drain ends.
+inline constexpr std::chrono::milliseconds kNothingMoreComes{20};
+
 // The reply time-out of the transports: the line settings' seconds, or the override.
 std::chrono::milliseconds ReplyTimeOut(const ClassGeneralComm* general);
 // A time-out that replaces the seconds of the line settings (tests keep their waits short);

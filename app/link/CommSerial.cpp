@@ -227,10 +227,13 @@ int32_t SendAndReceiveSerial(const std::string& text, int32_t flags) {
         std::size_t receivedInCall = 0;
         bool unchecked = false; // bytes in the reply the rule has not seen yet
         auto start = Clock::now();
-        TimeModule::Yield();
+        TimeModule::IdleWait idle;
         for (;;) {
             TimeModule::Yield();
-            const platform::SerialIo io = s.port.readAvailable(buffer.data(), buffer.size());
+            // The line is not the event loop's to watch: a quiet line is waited on here, for as
+            // long as the loop's pace allows; bytes that are there are read at once.
+            platform::SerialIo io = s.port.read(buffer.data(), buffer.size(), idle.Allowance());
+            if (io.status == platform::SerialIo::Status::TimedOut) io = platform::SerialIo{};
             if (!io.ok()) {
                 // The line is gone (the other end hung up, the device was pulled): no reply can
                 // come any more, so the wait ends now instead of at the time-out.
@@ -252,7 +255,9 @@ int32_t SendAndReceiveSerial(const std::string& text, int32_t flags) {
                     break;
                 }
                 start = Clock::now();
-            } else if ((unchecked || (flags & TVL_Serie2::kReplyWhenEmpty)) &&
+                idle.Progress();
+            } else if ((unchecked ||
+                        ((flags & TVL_Serie2::kReplyWhenEmpty) && idle.QuietFor(kNothingMoreComes))) &&
                        TVL_Serie2::IsReplyComplete(s.reply, flags)) {
                 end = ReceiveResult::Complete;
                 break;

@@ -95,8 +95,9 @@ bool waitTcpIpConnected(bool drain, std::chrono::milliseconds timeOut) {
         const auto hardEnd = begin + 2 * timeOut;
         auto deadline = begin + timeOut;
         auto lastConnect = begin - kReconnectGap;
+        TimeModule::IdleWait idle;
         for (;;) {
-            TimeModule::Yield();
+            idle.Pass();
             if (Displays::IsWaitingCanceled()) {
                 ErrorMng::ShowRemarkMessage(AllTexts::GetText(1812), AllTexts::GetText(1837));
                 s.control->Close();
@@ -140,9 +141,11 @@ enum class SendOutcome { Sent, Cancelled, TimedOut, Failed };
 SendOutcome sendDataWhenReady(const std::string& text) {
     TcpState& s = state();
     const auto deadline = Clock::now() + kSendReadyWait;
+    TimeModule::IdleWait idle;
     for (;;) {
         // Ready at once is the usual case inside a file send: the send-complete of the block
-        // before came in while the program yielded after sending it.
+        // before came in while the program yielded after sending it. The block then goes out
+        // without any pause; only a send-complete that is late is waited for.
         if (s.sendReady) {
             s.sendReady = false;
             try {
@@ -154,7 +157,7 @@ SendOutcome sendDataWhenReady(const std::string& text) {
             TimeModule::Yield();
             return SendOutcome::Sent;
         }
-        TimeModule::Yield();
+        idle.Pass();
         if (s.control->State() != TcpSocketControl::kStateConnected) {
             ErrorMng::Trap(ErrorMng::kFailureGeneral, "the connection was closed");
             return SendOutcome::Failed;
@@ -260,16 +263,19 @@ int32_t SendAndReceiveTcpIp(const std::string& text, int32_t flags) {
     if (text.empty() || SendStringTcpIp(text)) {
         end = ReceiveResult::TimedOut;
         auto deadline = Clock::now() + timeOut;
+        TimeModule::IdleWait idle;
         while (Clock::now() < deadline) {
-            TimeModule::Yield();
+            idle.Pass();
             if (s.dataArrived) {
+                idle.Progress();
                 deadline = Clock::now() + timeOut; // every arrival restarts the time-out
                 moveIncomingToReply();
                 if (TVL_Serie2::IsReplyComplete(s.reply, flags)) {
                     end = ReceiveResult::Complete;
                     break;
                 }
-            } else if ((flags & TVL_Serie2::kReplyWhenEmpty) && TVL_Serie2::IsReplyComplete(s.reply, flags)) {
+            } else if ((flags & TVL_Serie2::kReplyWhenEmpty) && idle.QuietFor(kNothingMoreComes) &&
+                       TVL_Serie2::IsReplyComplete(s.reply, flags)) {
                 end = ReceiveResult::Complete;
                 break;
             } else if (s.control->State() != TcpSocketControl::kStateConnected &&

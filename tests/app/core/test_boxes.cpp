@@ -16,8 +16,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
 #include <sys/resource.h>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,9 @@ using coretest::ProgramFolder;
 
 // The font configuration library keeps a cache for the life of the process that the leak checker
 // of the sanitizer build reports once the windows here have laid out their texts; it is not ours.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace {
 
@@ -152,7 +156,8 @@ TEST(RemarkBox, EmptyTextsHideTheirControls) {
 
 TEST(Displays, AskYesNoUsesTheYesAndNoWordsAndAnswersTheUsersChoice) {
     ProgramFolder folder;
-    folder.ui().remarkAnswers = {{ScriptedUi::RemarkAnswer::Yes, ""}, {ScriptedUi::RemarkAnswer::CloseBox, ""}};
+    folder.ui().remarkAnswers = {{ScriptedUi::RemarkAnswer::Yes, ""},
+                                 {ScriptedUi::RemarkAnswer::CloseBox, ""}};
     EXPECT_TRUE(Displays::AskYesNo("Delete?", "LOGO.FRM", "unused"));
     EXPECT_FALSE(Displays::AskYesNo("Delete?", "LOGO.FRM"));
     ASSERT_EQ(folder.ui().remarks.size(), 2u);
@@ -267,6 +272,30 @@ TEST(TimeModuleWait, EventsAreServedWhileWaiting) {
     TimeModule::WaitSeconds(0); // ends once the clock moved on
 }
 
+TEST(TimeModuleWait, AWaitForEventsEndsWhenOneComesNotWhenItsBoundPasses) {
+    ProgramFolder folder;
+    bool fired = false;
+    QTimer::singleShot(20, [&] { fired = true; });
+    const auto start = std::chrono::steady_clock::now();
+    while (!fired && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        TimeModule::YieldOrWait(std::chrono::seconds(10));
+    EXPECT_TRUE(fired);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(TimeModuleWait, AnIdleLoopWaitsLongerTheQuieterItIsUpToItsBound) {
+    using namespace std::chrono_literals;
+    TimeModule::IdleWait idle;
+    std::this_thread::sleep_for(30ms);
+    EXPECT_TRUE(idle.QuietFor(20ms));
+    EXPECT_GE(idle.Allowance(), 1ms);
+    EXPECT_LE(idle.Allowance(), TimeModule::IdleWait::kLongestPass);
+    idle.Progress();
+    EXPECT_FALSE(idle.QuietFor(1s)) << "progress makes the loop busy again";
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(idle.Allowance(), TimeModule::IdleWait::kLongestPass);
+}
+
 TEST(TimeModuleWait, HourglassOnlyWhenThePointerIsNotKept) {
     ProgramFolder folder;
     QWidget window;
@@ -288,8 +317,10 @@ bool matchesDigits(const std::string& text, const std::string& pattern) {
     for (const char p : pattern) {
         const bool digit = t < text.size() && text[t] >= '0' && text[t] <= '9';
         if (p == '9' || p == '?') {
-            if (digit) ++t;
-            else if (p == '9') return false;
+            if (digit)
+                ++t;
+            else if (p == '9')
+                return false;
         } else if (t < text.size() && text[t] == p) {
             ++t;
         } else {

@@ -17,8 +17,10 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace linktest {
@@ -38,6 +40,13 @@ class RecordingSocketControl : public TcpSocketControl {
     QtTcpSocketControl inner;
     std::vector<std::size_t> sentSizes;
     int connects = 0;
+    // Texts handed over before the send-complete of the text before them had come.
+    int sendsBeforeComplete = 0;
+    // Runs after each text handed over (a test's finger on the cancel button, say).
+    std::function<void()> afterSend;
+    // When above 0, the send-complete of every n-th text comes a millisecond late, as from a
+    // socket whose buffer was full for a moment.
+    std::size_t lateCompleteEvery = 0;
 
     void SetRemotePort(int32_t port) override { inner.SetRemotePort(port); }
     void SetRemoteHost(const std::string& host) override { inner.SetRemoteHost(host); }
@@ -51,10 +60,28 @@ class RecordingSocketControl : public TcpSocketControl {
     std::string GetData(int32_t maxLength) override { return inner.GetData(maxLength); }
     void SendData(const std::string& bytes) override {
         inner.SendData(bytes);
+        if (!sentSizes.empty() && !lastSendCompleted_) ++sendsBeforeComplete;
+        lastSendCompleted_ = false;
         sentSizes.push_back(bytes.size());
+        if (afterSend) afterSend();
     }
-    void SetEvents(Events events) override { inner.SetEvents(std::move(events)); }
+    void SetEvents(Events events) override {
+        events.sendComplete = [this, complete = std::move(events.sendComplete)] {
+            auto deliver = [this, complete] {
+                lastSendCompleted_ = true;
+                if (complete) complete();
+            };
+            if (lateCompleteEvery > 0 && sentSizes.size() % lateCompleteEvery == 0)
+                QTimer::singleShot(1ms, &inner, deliver);
+            else
+                deliver();
+        };
+        inner.SetEvents(std::move(events));
+    }
     ~RecordingSocketControl() override { CommTcpIp2005::ForgetControl(this); }
+
+  private:
+    bool lastSendCompleted_ = true;
 };
 
 // The serial port number the tests give their printer.
@@ -90,8 +117,17 @@ class LinkFixture {
     LinkFixture(const LinkFixture&) = delete;
     LinkFixture& operator=(const LinkFixture&) = delete;
 
+    // Over TCP/IP the link is up as soon as the system has made the connection, which can be
+    // before the fake's thread has taken it: bytes the fake sends unasked are only sent on a
+    // connection it holds, so the open returns once it holds every connection made.
     bool open(int32_t mode = 0) {
-        return CommAllDevices2004::OpenComm(link, &general, nullptr, nullptr, mode) != 0;
+        const bool opened = CommAllDevices2004::OpenComm(link, &general, nullptr, nullptr, mode) != 0;
+        if (opened && printer.line() == FakePrinter::Line::Tcp) {
+            const auto until = std::chrono::steady_clock::now() + 2s;
+            while (printer.Connections() < control.connects && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(1ms);
+        }
+        return opened;
     }
     ScriptedUi& ui() { return env.ui(); }
 

@@ -58,14 +58,31 @@ TEST_F(TcpLink, FileOf300BytesGoesOutIn128ByteBlocks) {
     EXPECT_FALSE(fx.ui().waitingWindows.back()->shown) << "the waiting window is off again";
 }
 
+TEST_F(TcpLink, FileOf1MBArrivesWholeIn128ByteBlocksEachAfterTheSendCompleteOfTheOneBefore) {
+    testsupport::TempDir dir;
+    std::string file(1 << 20, '\0');
+    for (std::size_t i = 0; i < file.size(); ++i)
+        file[i] = static_cast<char>((i * 131 + i / 251) & 0xFF);
+    testsupport::writeFile(dir / "big.bin", file);
+    fx.control.lateCompleteEvery = 64;
+    ASSERT_TRUE(fx.open());
+    EXPECT_EQ(CommAllDevices2004::SendFile((dir / "big.bin").string(), 0, 0, 0), 1318);
+    EXPECT_EQ(fx.control.sentSizes, std::vector<std::size_t>(file.size() / 128, 128));
+    EXPECT_EQ(fx.control.sendsBeforeComplete, 0);
+    ASSERT_TRUE(fx.printer.WaitForReceived(file.size(), 5000ms));
+    EXPECT_TRUE(fx.printer.Received() == file) << "the bytes arrive unchanged and in order";
+}
+
 TEST_F(TcpLink, CancelDuringAFileSendGives1317AndSendsNoMore) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir / "big.bin", std::string(1 << 20, 'B'));
     ASSERT_TRUE(fx.open());
-    QTimer::singleShot(100ms, [this] { fx.ui().waitingWindows.back()->canceled = true; });
+    // The user cancels while the 100th block is on its way.
+    fx.control.afterSend = [this] {
+        if (fx.control.sentSizes.size() == 100) fx.ui().waitingWindows.back()->canceled = true;
+    };
     EXPECT_EQ(CommAllDevices2004::SendFile((dir / "big.bin").string(), 0, 0, 0), 1317);
-    const std::size_t blocks = fx.control.sentSizes.size();
-    EXPECT_LT(blocks * 128, std::size_t{1} << 20);
+    EXPECT_EQ(fx.control.sentSizes.size(), 100u);
     EXPECT_FALSE(fx.ui().waitingWindows.back()->shown);
     EXPECT_TRUE(fx.ui().remarks.empty());
 }
