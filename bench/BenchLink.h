@@ -1,5 +1,7 @@
-// The printer link opened over TCP to a loopback listener whose far end a Sink reads, for the
-// benchmarks that send through the link (they link brevik_app).
+// The printer link opened over TCP to a loopback listener whose far end a Sink reads, and the two
+// baselines a TCP/IP send is held against (a plain socket write, and the block-by-block road of
+// a file send without the link layer), for the benchmarks that send through the link (they link
+// brevik_app).
 #pragma once
 
 #include "app/core/TimeModule.h"
@@ -9,6 +11,11 @@
 #include "app/link/QtTcpSocketControl.h"
 #include "bench/BenchSupport.h"
 
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -19,10 +26,18 @@
 
 namespace benchsupport {
 
-// Lets the program's event loop run until the sink has everything.
+// Lets the program's event loop run until the sink has everything (the link's last bytes may
+// still wait in its socket for the loop to write them).
 inline void WaitFor(const Sink& sink, std::size_t expected) {
     while (sink.total() < expected)
         TimeModule::Yield();
+}
+
+// Waits for the sink alone, without the program's event loop and without sleeping: a baseline
+// must not pay for waits that the work it is held against does not make.
+inline void WaitPlain(const Sink& sink, std::size_t expected) {
+    while (sink.total() < expected)
+        std::this_thread::yield();
 }
 
 // The baseline: bytes written straight to a loopback socket each iteration, until the far end
@@ -35,9 +50,40 @@ inline void PlainSocketWrite(benchmark::State& state, const std::string& bytes) 
     for (auto _ : state) {
         SendAll(client, bytes);
         expected += bytes.size();
-        WaitFor(sink, expected);
+        WaitPlain(sink, expected);
     }
     ::close(client);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+// The second baseline, the road of a file send without the link layer: the program's kind of
+// socket, blocks of 128 bytes, each written once the send-complete of the one before has come,
+// the event loop run between blocks and never a sleep.
+inline void RoadSocketWrite(benchmark::State& state, const std::string& bytes) {
+    constexpr std::size_t kBlock = 128;
+    Loopback loop;
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), loop.port);
+    if (!socket.waitForConnected(5000)) throw std::runtime_error("road: no connection");
+    Sink sink(loop.acceptOne());
+    bool complete = true;
+    QObject::connect(&socket, &QTcpSocket::bytesWritten, [&](qint64) {
+        if (socket.bytesToWrite() == 0) complete = true;
+    });
+    std::size_t expected = 0;
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
+            while (!complete)
+                QCoreApplication::processEvents();
+            complete = false;
+            const std::size_t n = std::min(kBlock, bytes.size() - at);
+            if (socket.write(bytes.data() + at, static_cast<qint64>(n)) != static_cast<qint64>(n))
+                throw std::runtime_error("road: write");
+        }
+        expected += bytes.size();
+        WaitFor(sink, expected);
+    }
+    socket.abort();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 

@@ -1,6 +1,8 @@
 // File-send throughput of the printer link over TCP loopback and over a pseudo-terminal, each
 // against a plain copy of the same bytes: in memory, and written straight to the same socket or
-// line. A reader thread on the other end takes everything as fast as it comes.
+// line; over TCP also against the road of a file send without the link layer (128-byte blocks,
+// each after the send-complete of the one before). A reader thread on the other end takes
+// everything as fast as it comes. The ratios are printed at the end.
 #include "app/core/ScriptedUi.h"
 #include "app/core/Software.h"
 #include "app/link/ClassComm.h"
@@ -77,7 +79,13 @@ void TcpPlainWrite(benchmark::State& state) {
     const std::string bytes = payload(static_cast<std::size_t>(state.range(0)));
     benchsupport::PlainSocketWrite(state, bytes);
 }
-BENCHMARK(TcpPlainWrite)->Arg(64 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TcpPlainWrite)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void TcpRoadWrite(benchmark::State& state) {
+    const std::string bytes = payload(static_cast<std::size_t>(state.range(0)));
+    benchsupport::RoadSocketWrite(state, bytes);
+}
+BENCHMARK(TcpRoadWrite)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void TcpLinkSendFile(benchmark::State& state) {
     const std::string bytes = payload(static_cast<std::size_t>(state.range(0)));
@@ -93,7 +101,12 @@ void TcpLinkSendFile(benchmark::State& state) {
     std::filesystem::remove(file);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(TcpLinkSendFile)->Arg(64 << 10)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(TcpLinkSendFile)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 void PtyPlainWrite(benchmark::State& state) {
     const std::string bytes = payload(static_cast<std::size_t>(state.range(0)));
@@ -109,7 +122,7 @@ void PtyPlainWrite(benchmark::State& state) {
             off += static_cast<std::size_t>(n);
         }
         expected += bytes.size();
-        WaitFor(sink, expected);
+        benchsupport::WaitPlain(sink, expected);
     }
     ::close(slave);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
@@ -162,8 +175,12 @@ int main(int argc, char** argv) {
     Software::SetApplicationTitle("BrevikLinkBench");
     SetUi(std::make_unique<ScriptedUi>());
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const auto times = benchsupport::RunBenchmarks(argc, argv);
+    benchsupport::PrintRatio(times, "TcpLinkSendFile/1048576/iterations:5/real_time",
+                             "TcpRoadWrite/1048576/real_time");
+    benchsupport::PrintRatio(times, "TcpLinkSendFile/1048576/iterations:5/real_time",
+                             "TcpPlainWrite/1048576/real_time");
+    benchsupport::PrintRatio(times, "PtyLinkSendFile/1048576/real_time", "PtyPlainWrite/1048576/real_time");
     benchmark::Shutdown();
     std::filesystem::remove_all(home);
     return 0;

@@ -1,5 +1,6 @@
-// A graphic of 1 MB sent by the graphic object over TCP loopback, against the same bytes
-// written straight to the same kind of socket in the same run; the ratio is printed at the end.
+// A graphic of 1 MB sent by the graphic object over TCP loopback, against the same bytes sent as
+// one file by the printer link and written straight to the same kind of socket, in the same run;
+// the ratios are printed at the end.
 #include "app/core/ScriptedUi.h"
 #include "app/core/Software.h"
 #include "app/objects/ClassGraphic.h"
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,13 +31,15 @@ std::string GraphicFile() {
     std::string data(kData, '\0');
     for (std::size_t i = 0; i < kData; ++i)
         data[i] = static_cast<char>((i * 131 + 17) & 0xFF);
-    return std::string("\x1b") + "0GVBENCH     012340567" + std::to_string(kData) + "\n\x1b" + data + "OK\n\r\n";
+    return std::string("\x1b") + "0GVBENCH     012340567" + std::to_string(kData) + "\n\x1b" + data +
+           "OK\n\r\n";
 }
 
 struct Files {
     fs::path folder;
     std::string graphic;
     std::string bytes; // what goes on the wire: ESC "0" and the file from its third byte
+    std::string wire;  // a file that holds exactly those bytes
     Files() {
         folder = benchsupport::MakeTempFolder();
         fs::create_symlink(fs::canonical(fs::path(platform::executableFolder()) / "../bin/libVazi_TVL.so"),
@@ -45,8 +47,13 @@ struct Files {
         Software::SetAppPath(folder.string());
         const std::string file = GraphicFile();
         graphic = (folder / "BENCH.VAR").string();
-        std::ofstream(graphic, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
-        bytes = "\x1b" "0" + file.substr(2, kData + 29);
+        std::ofstream(graphic, std::ios::binary)
+            .write(file.data(), static_cast<std::streamsize>(file.size()));
+        bytes = "\x1b"
+                "0" +
+                file.substr(2, kData + 29);
+        wire = (folder / "wire.bin").string();
+        std::ofstream(wire, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     ~Files() {
         std::error_code ec;
@@ -64,6 +71,22 @@ void PlainWriteToSocket(benchmark::State& state) {
     benchsupport::PlainSocketWrite(state, bytes);
 }
 BENCHMARK(PlainWriteToSocket)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same bytes as one file sent by the printer link: what the graphic object adds to it is
+// its own part of the cost.
+void LinkFileSend(benchmark::State& state) {
+    Files& files = TheFiles();
+    const LoopbackLink tcp;
+    std::size_t expected = 0;
+    for (auto _ : state) {
+        if (CommAllDevices2004::SendFile(files.wire, 0, 0, 0) != CommAllDevices2004::kFileSent)
+            throw std::runtime_error("send file");
+        expected += files.bytes.size();
+        tcp.WaitFor(expected);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes.size()));
+}
+BENCHMARK(LinkFileSend)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void GraphicObjectSend(benchmark::State& state) {
     Files& files = TheFiles();
@@ -83,7 +106,8 @@ BENCHMARK(GraphicObjectSend)->Unit(benchmark::kMillisecond)->Iterations(3)->UseR
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string home = fs::temp_directory_path() / ("objects_graphic_home_" + std::to_string(::getpid()));
+    const std::string home =
+        fs::temp_directory_path() / ("objects_graphic_home_" + std::to_string(::getpid()));
     fs::create_directories(home);
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -92,10 +116,10 @@ int main(int argc, char** argv) {
     Software::SetApplicationTitle("BrevikObjectsBench");
     SetUi(std::make_unique<ScriptedUi>());
     const auto times = benchsupport::RunBenchmarks(argc, argv);
-    const auto plain = times.find("PlainWriteToSocket/real_time");
-    const auto send = times.find("GraphicObjectSend/iterations:3/real_time");
-    if (plain != times.end() && send != times.end() && plain->second > 0)
-        std::printf("graphic send: %.1f x a plain write of the same bytes\n", send->second / plain->second);
+    benchsupport::PrintRatio(times, "GraphicObjectSend/iterations:3/real_time",
+                             "LinkFileSend/iterations:3/real_time");
+    benchsupport::PrintRatio(times, "GraphicObjectSend/iterations:3/real_time",
+                             "PlainWriteToSocket/real_time");
     benchmark::Shutdown();
     fs::remove_all(home);
     return 0;

@@ -1,8 +1,9 @@
 // Adding a printer image of 200 graphics (about 5 MB) to a fake printer on 127.0.0.1: the
 // status check, the object list read from disk and every graphic sent through the printer link
 // over one open link, the pauses recorded instead of slept, against a plain socket copy of the
-// same file bytes in the same run. The ratio is printed at the end (the link sends a TCP/IP
-// file in 128-byte blocks, each after the one before has left, so the add takes tens of seconds).
+// same file bytes and against the same files sent by the printer link, in the same run. The
+// ratios are printed at the end; the add is held against the pauses it makes plus the file
+// sends of its bytes.
 #include "app/core/MainLink.h"
 #include "app/core/ScriptedUi.h"
 #include "app/core/Software.h"
@@ -53,6 +54,7 @@ struct Setup {
     fs::path folder;
     std::string image;
     std::vector<std::string> files; // the bytes of each graphic file
+    std::vector<std::string> paths; // where they are
     std::size_t totalBytes = 0;
     FakePrinter linkFake{FakePrinter::Line::Tcp};
     FakePrinter plainFake{FakePrinter::Line::Tcp};
@@ -61,6 +63,8 @@ struct Setup {
     CSettings settings;
     ByteBuffer buffer;
     int waits = 0;
+    double pausedSeconds = 0; // the pauses recorded in all
+    double pausesPerAdd = 0;
 
     Setup() {
         folder = benchsupport::MakeTempFolder();
@@ -70,7 +74,10 @@ struct Setup {
         auto scripted = std::make_unique<ScriptedUi>();
         ui = scripted.get();
         SetUi(std::move(scripted));
-        TimeModule::SetWaitRecorder([this](double) { ++waits; });
+        TimeModule::SetWaitRecorder([this](double seconds) {
+            ++waits;
+            pausedSeconds += seconds;
+        });
         settings.Initialize_Allocation();
         settings.DefaultValues();
         settings.TheCommGeneral->iTimeOutInSeconds = 5;
@@ -93,7 +100,8 @@ struct Setup {
             for (char& c : data)
                 c = static_cast<char>(random());
             files.push_back(fakeprinter::GraphicUploadReply(NameOf(n), data));
-            std::ofstream(fs::path(image) / (NameOf(n) + ".VAR"), std::ios::binary) << files.back();
+            paths.push_back((fs::path(image) / (NameOf(n) + ".VAR")).string());
+            std::ofstream(paths.back(), std::ios::binary) << files.back();
             totalBytes += files.back().size();
             list += NameOf(n) + "6\n";
         }
@@ -136,8 +144,33 @@ void PlainSocketCopy(benchmark::State& state) {
 }
 BENCHMARK(PlainSocketCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// What the add is held against besides its pauses: the image's files sent one after the other
+// by the printer link over one open link, as TCP/IP file sends.
+void FileSendsOverLink(benchmark::State& state) {
+    Setup& s = TheSetup();
+    ClassComm& link = s.settings.ThePrinterNetwork.Item(1).TheComm;
+    if (CommAllDevices2004::OpenComm(link, s.settings.TheCommGeneral.get(), nullptr, nullptr, 0) != -1) {
+        state.SkipWithError("link did not open");
+        return;
+    }
+    for (auto _ : state) {
+        s.linkFake.ForgetReceived();
+        for (const std::string& path : s.paths)
+            if (CommAllDevices2004::SendFile(path, 0, 0, 0) != CommAllDevices2004::kFileSent) {
+                state.SkipWithError("a file send failed");
+                break;
+            }
+        if (!s.linkFake.WaitForReceived(s.totalBytes, std::chrono::seconds(30)))
+            state.SkipWithError("not all received");
+    }
+    CommAllDevices2004::CloseComm();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.totalBytes));
+}
+BENCHMARK(FileSendsOverLink)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void AddImageOverLink(benchmark::State& state) {
     Setup& s = TheSetup();
+    s.pausedSeconds = 0;
     for (auto _ : state) {
         s.ui->remarkAnswers.push_back({ScriptedUi::RemarkAnswer::Yes, ""});
         s.linkFake.ForgetReceived();
@@ -150,8 +183,9 @@ void AddImageOverLink(benchmark::State& state) {
             state.SkipWithError("not all received");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.totalBytes));
+    if (state.iterations() > 0) s.pausesPerAdd = s.pausedSeconds / static_cast<double>(state.iterations());
 }
-BENCHMARK(AddImageOverLink)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(AddImageOverLink)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -160,9 +194,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const auto times = benchsupport::RunBenchmarks(argc, argv);
     const double plain = benchsupport::TimeOf(times, "PlainSocketCopy");
+    const double sends = benchsupport::TimeOf(times, "FileSendsOverLink");
     const double added = benchsupport::TimeOf(times, "AddImageOverLink");
     if (plain > 0) std::printf("image add / plain socket copy: %.1f\n", added / plain);
-    std::printf("pauses recorded: %d\n", TheSetup().waits);
+    // The pauses were recorded, not slept: an add at the printer lasts its pauses longer.
+    const Setup& s = TheSetup();
+    std::printf("pauses recorded: %d, %.1f s per add\n", s.waits, s.pausesPerAdd);
+    if (sends > 0 && added > 0)
+        std::printf(
+            "image add with its pauses / (pauses + file sends of its bytes): %.2f (%.2f s / %.2f s)\n",
+            (added / 1000 + s.pausesPerAdd) / (sends / 1000 + s.pausesPerAdd), added / 1000 + s.pausesPerAdd,
+            sends / 1000 + s.pausesPerAdd);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,8 @@
 // Saving a printer image of 200 graphics (about 5 MB) from a fake printer on 127.0.0.1: the
 // uploads through the printer link and the image writer (request, reply collected by the link
 // layer's completion rule, object file written), against a plain socket copy of the same bytes
-// (the same requests on a plain socket, each reply read to its known length) in the same run.
+// (the same requests on a plain socket, each reply read to its known length as it comes) in the
+// same run.
 // The ratio is printed at the end.
 #include "app/core/MainLink.h"
 #include "app/core/ScriptedUi.h"
@@ -25,12 +26,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -121,7 +124,14 @@ void PlainSocketCopy(benchmark::State& state) {
         return;
     }
     std::vector<char> buffer(65536);
+    int round = 0;
     for (auto _ : state) {
+        // Each round writes new files into a folder of its own, as the save does: rewriting one
+        // file over and over would have the file system flush it at every close.
+        state.PauseTiming();
+        const fs::path copies = s.folder / ("plain" + std::to_string(++round));
+        fs::create_directories(copies);
+        state.ResumeTiming();
         for (std::size_t n = 0; n < s.printer.requests.size(); ++n) {
             const std::string& request = s.printer.requests[n];
             if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) !=
@@ -130,12 +140,19 @@ void PlainSocketCopy(benchmark::State& state) {
                 break;
             }
             std::string reply;
+            // The reply is taken as it comes, without putting the thread to sleep between pieces
+            // (the link under measurement does not either): a baseline that waits for the system
+            // to wake it measures the wake-ups.
             while (reply.size() < s.printer.replies[n].size()) {
-                const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
+                const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+                if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+                    std::this_thread::yield();
+                    continue;
+                }
                 if (got <= 0) break;
                 reply.append(buffer.data(), static_cast<std::size_t>(got));
             }
-            std::FILE* out = std::fopen((s.folder / "plain.bin").c_str(), "wb");
+            std::FILE* out = std::fopen((copies / (NameOf(static_cast<int>(n)) + ".VAR")).c_str(), "wb");
             if (out) {
                 std::fwrite(reply.data(), 1, reply.size(), out);
                 std::fclose(out);
