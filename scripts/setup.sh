@@ -3,6 +3,7 @@
 #   scripts/setup.sh run    build and start Brevik
 #   scripts/setup.sh test   build (plain and with AddressSanitizer/UBSan) and run every test,
 #                           then the threaded tests under ThreadSanitizer
+# BUILD_JOBS=n sets the number of parallel jobs (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -29,7 +30,7 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
     "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
 
-jobs=$(nproc)
+jobs=${BUILD_JOBS:-$(nproc)}
 build() { # folder, extra cmake arguments...
     local dir=$1; shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
