@@ -7,6 +7,8 @@
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 #include "vazi/emulator/vars/Variables.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -242,6 +244,74 @@ TEST_F(RunningPrinter, DownloadsReplaceAndFontsEmptyTheCache) {
     EXPECT_EQ(readWhole("LOGO", 6), "\x1b"
                                     "0GVLOGO      001000010000003\n\x1b"
                                     "abc");
+}
+
+// A font or graphic download line shorter than the head its stored file takes from it.
+struct ShortDownloadCase {
+    const char* what;
+    std::string line; // ESC to LF
+    std::string name;
+    std::uint8_t type;
+    std::string stored; // the whole file once its one-byte payload (the ESC) has come
+};
+
+class ShortDownloadLine : public RunningPrinter, public ::testing::WithParamInterface<ShortDownloadCase> {
+  protected:
+    // The one-byte payload, straight to the interpreter or through the command buffer.
+    void expectStored(bool direct) {
+        EXPECT_EQ(emu::PendingPayload(), 1);
+        const std::uint8_t esc = 0x1B;
+        if (direct)
+            emu::ExecutePrinterCommands(&esc, 1);
+        else
+            send("\x1b");
+        EXPECT_EQ(readWhole(GetParam().name, GetParam().type), GetParam().stored);
+    }
+};
+
+TEST_P(ShortDownloadLine, TakesOnlyTheLineAndFillsTheHeadWithBlanks) {
+    const std::string& line = GetParam().line;
+    // A block of exactly the line's length: a read past it is caught by AddressSanitizer.
+    const auto block = std::make_unique<std::uint8_t[]>(line.size());
+    std::copy(line.begin(), line.end(), block.get());
+    emu::ExecutePrinterCommands(block.get(), line.size());
+    expectStored(true);
+    // Through the command buffer after a longer line: none of its bytes reach the head.
+    send(command("C" + std::string(40, 'Z')));
+    send(line);
+    expectStored(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interpreter, ShortDownloadLine,
+                         ::testing::Values(ShortDownloadCase{"font",
+                                                             "\x1b"
+                                                             "0AB\n",
+                                                             "B", 3,
+                                                             "\x1b"
+                                                             "0AB         000000\n\x1b"},
+                                           ShortDownloadCase{"graphic",
+                                                             "\x1b"
+                                                             "0GVX\n",
+                                                             "X", 6,
+                                                             "\x1b"
+                                                             "0GVX         000000\n\x1b"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(RunningPrinter, ADownloadLineWithoutANameIsABadLine) {
+    for (const std::string line : {"\x1b"
+                                   "0A\n",
+                                   "\x1b"
+                                   "0GV\n"}) {
+        SCOPED_TRACE(line.substr(1, line.size() - 2));
+        emu::PrinterErrorNumber = 0;
+        send(line);
+        EXPECT_EQ(emu::PrinterErrorNumber, 1034);
+        EXPECT_EQ(emu::PendingPayload(), 0);
+        fs::FsFindRecord record;
+        int err = 0;
+        EXPECT_EQ(fs::FsFindFirst("*", record, 3, err), -1);
+        EXPECT_EQ(fs::FsFindFirst("*", record, 6, err), -1);
+    }
 }
 
 TEST_F(RunningPrinter, RedefiningTheSelectedFormatKeepsItSelected) {

@@ -42,7 +42,26 @@ std::int32_t startDownload(const std::string& name, std::uint8_t type, std::int3
     return count;
 }
 
-std::int32_t fontDownload(FieldCursor c, const std::uint8_t* line) {
+// The characters of a line without the LF that ends it.
+std::size_t heldLength(const std::uint8_t* line, std::size_t length) {
+    return length > 0 && line[length - 1] == '\n' ? length - 1 : length;
+}
+
+// The head of a stored download: ESC and the first width characters of the line; a shorter
+// line is filled with blanks as its short name is, so no byte beyond the line is ever taken.
+void writeDownloadHead(int handle, const std::uint8_t* line, std::size_t length, std::size_t width) {
+    const std::size_t held = std::min(heldLength(line, length), width);
+    WriteBytes(handle, &kEsc, 1);
+    WriteBytes(handle, line, held);
+    WriteText(handle, std::string(width - held, ' '));
+}
+
+std::int32_t fontDownload(FieldCursor c, const std::uint8_t* line, std::size_t length) {
+    // "0A" and at least one character of the name.
+    if (heldLength(line, length) < 3) {
+        SetPrinterError(kErrorBadLine);
+        return 0;
+    }
     const std::string name = ReadName10(c);
     FieldCursor two = c;
     SkipField(c, 2);
@@ -53,23 +72,26 @@ std::int32_t fontDownload(FieldCursor c, const std::uint8_t* line) {
     }
     const std::int32_t count = startDownload(name, fs::kTypeFont, size, kErrorFontFile);
     if (state.downloadHandle >= 0) {
-        WriteBytes(state.downloadHandle, &kEsc, 1);
-        WriteBytes(state.downloadHandle, line, 12);
+        writeDownloadHead(state.downloadHandle, line, length, 12);
         WriteBytes(state.downloadHandle, two.p, std::min<std::size_t>(2, two.left));
         WriteText(state.downloadHandle, SizeLine(size));
     }
     return count;
 }
 
-std::int32_t graphicDownload(FieldCursor c, const std::uint8_t* line) {
+std::int32_t graphicDownload(FieldCursor c, const std::uint8_t* line, std::size_t length) {
+    // "0GV" and at least one character of the name.
+    if (heldLength(line, length) < 4) {
+        SetPrinterError(kErrorBadLine);
+        return 0;
+    }
     const std::string name = ReadName10(c);
     FieldCursor nine = c;
     SkipField(c, 9);
     const std::int32_t size = std::max(ReadNumberField(c, 6), 0);
     const std::int32_t count = startDownload(name, fs::kTypeGraphic, size, kErrorDownloadAborted);
     if (state.downloadHandle >= 0) {
-        WriteBytes(state.downloadHandle, &kEsc, 1);
-        WriteBytes(state.downloadHandle, line, 13);
+        writeDownloadHead(state.downloadHandle, line, length, 13);
         WriteBytes(state.downloadHandle, nine.p, std::min<std::size_t>(9, nine.left));
         WriteText(state.downloadHandle, SizeLine(size));
     }
@@ -283,7 +305,7 @@ std::int32_t ExecuteTableCommand(char letter, FieldCursor c, const std::uint8_t*
         DisplayNotify(1022, 0);
         return 0;
     case 'A':
-        return fontDownload(c, line);
+        return fontDownload(c, line, length);
     case 'C': {
         const std::string rest = restText(c);
         if (rest.rfind("C", 0) == 0)
@@ -316,7 +338,7 @@ std::int32_t ExecuteTableCommand(char letter, FieldCursor c, const std::uint8_t*
             state.printedCount = 0;
             SystemVariableSetNumber("SYSACOUNT", 0);
         } else if (sub == 'V')
-            return graphicDownload(c, line);
+            return graphicDownload(c, line, length);
         else
             SetPrinterError(kErrorBadLine);
         return 0;
