@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -24,9 +25,22 @@ fs::path MakeTempFolder() {
     return pattern;
 }
 
+namespace {
+
+// The program's folder goes, with all the runs left in it, when the program ends.
+struct FolderRemovedAtExit {
+    const std::string path = MakeTempFolder().string();
+    ~FolderRemovedAtExit() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+} // namespace
+
 const std::string& ProgramFolder() {
-    static const std::string path = MakeTempFolder().string();
-    return path;
+    static const FolderRemovedAtExit folder;
+    return folder.path;
 }
 
 std::string ReadBytes(const fs::path& path) {

@@ -19,7 +19,8 @@ namespace benchsupport {
 // A new folder "brevik-bench-XXXXXX" under the temporary directory; aborts if none can be made.
 std::filesystem::path MakeTempFolder();
 
-// One such folder for the whole program, made on first use (the emulator benchmarks' files).
+// One such folder for the whole program, made on first use (the emulator benchmarks' files) and
+// removed with all in it when the program ends.
 const std::string& ProgramFolder();
 
 std::string ReadBytes(const std::filesystem::path& path);

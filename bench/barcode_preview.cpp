@@ -1,11 +1,13 @@
 // Previewing a typical format (a text, an EAN-13, a Code 39, a QR Code, a Data Matrix, a PDF417
 // and an embedded graphic) through the emulated printer, against a plain read of the same
-// file and against libzint drawing the same five symbols into memory. All three are timed in
-// the same run; the counters "ratio_read" and "ratio_zint" are preview time over read time and
-// over libzint's time.
+// file, against libzint drawing the same five symbols into memory, and against the reference: libzint
+// drawing them plus writing the page as a 1-bit 1280 x 2000 bitmap file. All are timed in the
+// same run; the counters "ratio_read", "ratio_zint" and "ratio_reference" are preview time over
+// read time, over libzint's time and over the reference's.
 #include "vazi/emulator/preview/PreviewLifecycle.h"
 
 #include "bench/BenchSupport.h"
+#include "bench/PageBitmap.h"
 
 #include <benchmark/benchmark.h>
 #include <zint.h>
@@ -92,8 +94,14 @@ void TypicalFormatPreview(benchmark::State& state) {
     const std::string bitmap = ProgramFolder() + "/TVL.TMP.Bmp";
     std::array<std::int16_t, 6> o{};
     const vazi::emu::PreviewOutputs out{&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]};
+    // The page the preview draws, kept before the emulated printer lets it go.
+    vazi::emu::PrinterEmuStart();
+    vazi::emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 0, out);
+    const benchsupport::PageWords page = benchsupport::CopyOfCanvas();
+    vazi::emu::PrinterEmuStop();
+    const std::string reference = ProgramFolder() + "/PAGE.Bmp";
     using clock = std::chrono::steady_clock;
-    clock::duration read{}, preview{}, zint{};
+    clock::duration read{}, preview{}, zint{}, written{};
     for (auto _ : state) {
         const auto t0 = clock::now();
         benchmark::DoNotOptimize(ReadBytes(format));
@@ -108,20 +116,30 @@ void TypicalFormatPreview(benchmark::State& state) {
             break;
         }
         const auto t3 = clock::now();
+        if (!benchsupport::WritePageBitmap(reference, page)) {
+            state.SkipWithError("the page bitmap was not written");
+            break;
+        }
+        const auto t4 = clock::now();
         read += t1 - t0;
         preview += t2 - t1;
         zint += t3 - t2;
+        written += t4 - t3;
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["read_us"] = std::chrono::duration<double, std::micro>(read).count() / n;
     state.counters["preview_us"] = std::chrono::duration<double, std::micro>(preview).count() / n;
     state.counters["zint_us"] = std::chrono::duration<double, std::micro>(zint).count() / n;
+    state.counters["bmp_us"] = std::chrono::duration<double, std::micro>(written).count() / n;
     if (read.count() > 0)
         state.counters["ratio_read"] =
             static_cast<double>(preview.count()) / static_cast<double>(read.count());
     if (zint.count() > 0)
         state.counters["ratio_zint"] =
             static_cast<double>(preview.count()) / static_cast<double>(zint.count());
+    if (zint.count() + written.count() > 0)
+        state.counters["ratio_reference"] =
+            static_cast<double>(preview.count()) / static_cast<double>(zint.count() + written.count());
 }
 BENCHMARK(TypicalFormatPreview)->Unit(benchmark::kMillisecond);
 

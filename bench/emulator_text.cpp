@@ -1,6 +1,7 @@
 // A format of 120 text fields of 40 characters each at 12 and at 48 points, against a plain
-// read of the same format file, both timed in the same run; the counter "ratio" is drawing
-// time over read time.
+// read of the same format file and against writing the page it gives as a 1-bit bitmap file,
+// all timed in the same run; the counter "ratio" is drawing time over read time, "ratio_bmp"
+// drawing time over the bitmap's.
 //   TextFieldsDrawn: the format stored in the emulated printer and drawn with a bitmap soft
 //     font of that size (the command road).
 //   TextFieldsPreviewed: the whole preview of the format file, whose texts the preview draws
@@ -13,6 +14,7 @@
 #include "vazi/emulator/preview/PreviewLifecycle.h"
 
 #include "bench/BenchSupport.h"
+#include "bench/PageBitmap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,9 +70,12 @@ void send(const std::string& bytes) {
                              true);
 }
 
-template <typename Draw> void timeAgainstRead(benchmark::State& state, const std::string& format, Draw draw) {
+template <typename Draw>
+void timeAgainstReadAndBitmap(benchmark::State& state, const std::string& format,
+                              const benchsupport::PageWords& page, Draw draw) {
     using clock = std::chrono::steady_clock;
-    clock::duration read{}, drawn{};
+    const std::string reference = ProgramFolder() + "/PAGE.Bmp";
+    clock::duration read{}, drawn{}, written{};
     for (auto _ : state) {
         const auto t0 = clock::now();
         benchmark::DoNotOptimize(ReadBytes(format));
@@ -80,14 +85,30 @@ template <typename Draw> void timeAgainstRead(benchmark::State& state, const std
             break;
         }
         const auto t2 = clock::now();
+        if (!benchsupport::WritePageBitmap(reference, page)) {
+            state.SkipWithError("the page bitmap was not written");
+            break;
+        }
+        const auto t3 = clock::now();
         read += t1 - t0;
         drawn += t2 - t1;
+        written += t3 - t2;
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["read_us"] = std::chrono::duration<double, std::micro>(read).count() / n;
     state.counters["draw_us"] = std::chrono::duration<double, std::micro>(drawn).count() / n;
+    state.counters["bmp_us"] = std::chrono::duration<double, std::micro>(written).count() / n;
     if (read.count() > 0)
         state.counters["ratio"] = static_cast<double>(drawn.count()) / static_cast<double>(read.count());
+    if (written.count() > 0)
+        state.counters["ratio_bmp"] =
+            static_cast<double>(drawn.count()) / static_cast<double>(written.count());
+}
+
+bool drawStoredFormat() {
+    emu::TheCanvas.Clear();
+    emu::PrinterErrorNumber = 0;
+    return emu::RenderFormatFile(emu::PadName("BENCH"), 0, 0) == 0 && emu::PrinterErrorNumber == 0;
 }
 
 void TextFieldsDrawn(benchmark::State& state) {
@@ -96,11 +117,9 @@ void TextFieldsDrawn(benchmark::State& state) {
     emu::PrinterEmuStart();
     send(fontDownload(points));
     send(formatText(points));
-    timeAgainstRead(state, format, [] {
-        emu::TheCanvas.Clear();
-        emu::PrinterErrorNumber = 0;
-        return emu::RenderFormatFile(emu::PadName("BENCH"), 0, 0) == 0 && emu::PrinterErrorNumber == 0;
-    });
+    drawStoredFormat();
+    const benchsupport::PageWords page = benchsupport::CopyOfCanvas();
+    timeAgainstReadAndBitmap(state, format, page, drawStoredFormat);
     emu::PrinterEmuStop();
 }
 BENCHMARK(TextFieldsDrawn)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
@@ -110,7 +129,12 @@ void TextFieldsPreviewed(benchmark::State& state) {
     const std::string bitmap = ProgramFolder() + "/TVL.TMP.Bmp";
     std::array<std::int16_t, 6> o{};
     const emu::PreviewOutputs out{&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]};
-    timeAgainstRead(state, format, [&] {
+    // The page the preview draws, kept before the emulated printer lets it go.
+    emu::PrinterEmuStart();
+    emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 0, out);
+    const benchsupport::PageWords page = benchsupport::CopyOfCanvas();
+    emu::PrinterEmuStop();
+    timeAgainstReadAndBitmap(state, format, page, [&] {
         return emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 1, out) == 1000;
     });
 }
