@@ -165,6 +165,36 @@ TEST_F(MountedFs, AFullDeviceRefusesFurtherData) {
     EXPECT_EQ(readWhole("BIG5"), chunk);
 }
 
+TEST_F(MountedFs, TheChangeCountOfATypeMovesWithItsFilesOnly) {
+    int err = 0;
+    const auto moved = [](std::uint32_t& seen) {
+        const std::uint32_t now = fs::FsChangeCount(fs::kTypeFont);
+        const bool changed = now != seen;
+        seen = now;
+        return changed;
+    };
+    std::uint32_t seen = fs::FsChangeCount(fs::kTypeFont);
+    // Files of another type and reading leave it.
+    ASSERT_EQ(writeWhole("FORMAT", fs::kTypeFormat, "x"), 0);
+    EXPECT_EQ(readWhole("FORMAT"), "x");
+    ASSERT_EQ(fs::FsDelete("FORMAT", fs::kTypeFormat, err), 0);
+    EXPECT_FALSE(moved(seen));
+    // A font file: written only once closed, renamed, deleted by a pattern of any type.
+    const int h = fs::FsOpen("FONT", 1, fs::kTypeFont, err);
+    ASSERT_GE(h, 0);
+    fs::FsWrite(h, reinterpret_cast<const std::uint8_t*>("abc"), 3, err);
+    EXPECT_FALSE(moved(seen));
+    fs::FsClose(h, err);
+    EXPECT_TRUE(moved(seen));
+    ASSERT_EQ(fs::FsRename("FONT", "OTHER", fs::kTypeFont, err), 0);
+    EXPECT_TRUE(moved(seen));
+    ASSERT_EQ(fs::FsDelete("OTH*", 0, err), 0);
+    EXPECT_TRUE(moved(seen));
+    // Mounting and formatting change what every name reads.
+    fs::MountRamDisk();
+    EXPECT_TRUE(moved(seen));
+}
+
 TEST_F(MountedFs, RenameKeepsDataAndRefusesCollisionsAndOpenFiles) {
     ASSERT_EQ(writeWhole("OLD", 4, "payload"), 0);
     ASSERT_EQ(writeWhole("TAKEN", 4, "other"), 0);

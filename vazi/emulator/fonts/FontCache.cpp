@@ -2,6 +2,7 @@
 #include "vazi/emulator/fonts/FontCache.h"
 
 #include "vazi/emulator/fonts/FontInternal.h"
+#include "vazi/emulator/fonts/GlyphCache.h"
 #include "vazi/emulator/fs/FlashFs.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
@@ -122,6 +123,7 @@ using namespace fontdetail;
 
 void FontCacheReset(bool keepCache) {
     ++resets;
+    GlyphCacheEmpty();
     if (keepCache && SystemVariableGet("SYSFASTFONT") != 0)
         CacheDropLast();
     else

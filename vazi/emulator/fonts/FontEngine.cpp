@@ -3,6 +3,7 @@
 
 #include "vazi/emulator/fonts/FontCache.h"
 #include "vazi/emulator/fonts/FontInternal.h"
+#include "vazi/emulator/fonts/GlyphCache.h"
 #include "vazi/emulator/fs/FlashFs.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
@@ -37,6 +38,7 @@ std::array<char, 16> nameKey(const char* name) {
 
 void makeCurrent(const CacheEntry& entry, int kind, float sizeX, float sizeY) {
     current = CurrentFont{};
+    current.name = entry.name;
     current.kind = kind;
     current.handle = entry.handle;
     current.tables = entry.tables;
@@ -133,15 +135,36 @@ int FontLoad(const char* name, float sizeX, float sizeY) {
 }
 
 int FontGetGlyph(int code, GlyphBitmap& glyph) {
-    int result = 0;
-    if (current.kind == kKindOutline)
-        result = OutlineGlyph(code, glyph);
-    else if (current.kind == kKindBitmap)
-        result = BitmapGlyph(code, glyph);
-    else
+    if (current.kind != kKindOutline && current.kind != kKindBitmap) {
         glyph = GlyphBitmap{};
-    if (result != 0) glyph = GlyphBitmap{};
-    return result;
+        return 0;
+    }
+    GlyphKey key;
+    key.font = current.name;
+    key.kind = current.kind;
+    key.divisorX = current.divisorX;
+    key.divisorY = current.divisorY;
+    // Bitmap fonts draw the character code itself.
+    key.codePage = current.kind == kKindOutline ? SystemVariableGet("SYSCHARSET") : 0;
+    key.code = code;
+    std::uint32_t arenaBytes = 0;
+    if (GlyphCacheFind(key, glyph, arenaBytes)) {
+        // A glyph drawn again takes the glyph arena it took the first time, so one that would
+        // not fit now fails just as its drawing would.
+        if (arenaBytes > 0 && !GlyphArena().Allocate(arenaBytes)) {
+            glyph = GlyphBitmap{};
+            return kGlyphArenaFull;
+        }
+        return 0;
+    }
+    const std::size_t arenaBefore = GlyphArena().Top();
+    const int result = current.kind == kKindOutline ? OutlineGlyph(code, glyph) : BitmapGlyph(code, glyph);
+    if (result != 0) {
+        glyph = GlyphBitmap{};
+        return result;
+    }
+    GlyphCacheStore(key, glyph, static_cast<std::uint32_t>(GlyphArena().Top() - arenaBefore));
+    return 0;
 }
 
 FontInfo FontCurrentInfo() {
@@ -152,6 +175,7 @@ FontInfo FontCurrentInfo() {
     info.divisorX = current.divisorX;
     info.divisorY = current.divisorY;
     info.cacheUsed = cacheCursor;
+    info.glyphsKept = GlyphCacheCount();
     info.fontArenaTop = static_cast<std::int32_t>(FontArena().Top());
     return info;
 }

@@ -45,6 +45,7 @@ struct FontInfo {
     int divisorX = 1;
     int divisorY = 1;
     int cacheUsed = 0;             // cache entries in use
+    int glyphsKept = 0;            // glyphs kept for reuse within the preview
     std::int32_t fontArenaTop = 0; // bytes of the font arena in use
 };
 FontInfo FontCurrentInfo();

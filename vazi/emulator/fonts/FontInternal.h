@@ -47,6 +47,7 @@ struct CacheEntry {
 };
 
 struct CurrentFont {
+    std::array<char, 16> name{};
     int kind = kKindNone;
     std::int32_t handle = -1;
     std::int64_t dataOffset = 0;

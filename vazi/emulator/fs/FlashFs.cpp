@@ -14,6 +14,19 @@ std::array<Device, kMaxDevices> devices;
 std::array<Handle, kMaxHandles> handles;
 int current = -1;
 
+namespace {
+std::array<std::uint32_t, 256> typeChanges{};
+std::uint32_t deviceChanges = 0;
+} // namespace
+
+void NoteTypeChanged(std::uint8_t type) {
+    ++typeChanges[type];
+}
+
+void NoteDevicesChanged() {
+    ++deviceChanges;
+}
+
 Device* CurrentDevice() {
     if (current < 0 || current >= kMaxDevices || !devices[current].Mounted()) return nullptr;
     return &devices[current];
@@ -167,7 +180,13 @@ int measureDevice(Device& d, std::int64_t& size) {
 
 } // namespace
 
+std::uint32_t FsChangeCount(std::uint8_t type) {
+    // Both parts only grow, so their sum moves whenever either does.
+    return deviceChanges + typeChanges[type];
+}
+
 void FsReset() {
+    NoteDevicesChanged();
     for (auto& d : devices)
         d = Device{};
     current = -1;
@@ -197,6 +216,7 @@ bool FsHandleInUse(int handle) {
 
 int FsMount(DeviceRead readOp, DeviceWrite writeOp, int& err) {
     err = kFsOk;
+    NoteDevicesChanged();
     if (!readOp) {
         if (current >= 0 && current < kMaxDevices) devices[current] = Device{};
         current = -1;
@@ -257,6 +277,7 @@ int FsFormat(std::int64_t& size, const std::string& volumeName, std::span<const 
         }
         if (chosen) directorySize = static_cast<std::int64_t>(chosen->entries + 1) * kEntrySize;
     }
+    NoteDevicesChanged();
     d->window = kWindowNone;
     d->buffer.fill(0);
     headerBuild(Header{volumeName, size, directorySize / kEntrySize, false}, d->buffer.data());
@@ -281,6 +302,7 @@ int FsFormat(std::int64_t& size, const std::string& volumeName, std::span<const 
 
 int FsSelectDevice(int index) {
     if (index < 0 || index >= kMaxDevices || !devices[index].Mounted()) return -1;
+    if (index != current) NoteDevicesChanged();
     current = index;
     return static_cast<int>(
         std::count_if(devices.begin(), devices.end(), [](const Device& d) { return d.Mounted(); }));

@@ -110,6 +110,11 @@ bool FsCaseless();
 int FsCurrentDevice();
 bool FsHandleInUse(int handle);
 
+// A count that moves on whenever what the files of a type hold may have changed: a file of that
+// type written and closed, deleted or renamed, or a device mounted, formatted or switched to.
+// Lets a reader keep what it derived from such files until the count moves.
+std::uint32_t FsChangeCount(std::uint8_t type);
+
 // Name matching: "*", "?", sets "[a-c]" and "[^a-c]", "\" quoting; trailing blanks ignored.
 bool FsNameMatch(const std::string& name, const std::string& pattern, bool caseless);
 

@@ -74,6 +74,7 @@ int FsDelete(const std::string& pattern, std::uint8_t type, int& err) {
         }
         if (h.mode == 1) writer = &h;
     }
+    NoteTypeChanged(record.foundType);
     // The work handle is held for the duration, so no open can take it meanwhile.
     work->device = deviceNumber;
     work->mode = -1;

@@ -194,6 +194,7 @@ int FsClose(int handle, int& err) {
     Handle closing = std::move(*h);
     *h = Handle{};
     if (closing.mode == 0) return 0;
+    NoteTypeChanged(closing.type);
     Device& d = deviceOf(closing);
     int result = 0;
     if (closing.window != kWindowNone) {
@@ -236,6 +237,7 @@ int FsRename(const std::string& oldName, const std::string& newName, std::uint8_
     Entry e;
     if (EntryRead(*d, record.cursor, e) != kFsOk) return fail(nullptr, err, kFsAccessFail);
     e.name = newName.substr(0, kMaxName);
+    NoteTypeChanged(e.type);
     if (EntryWrite(*d, record.cursor, e) != kFsOk) return fail(nullptr, err, kFsAccessFail);
     return 0;
 }

@@ -63,5 +63,8 @@ int EntryWrite(Device& device, std::int64_t position, const Entry& entry);
 Handle* HandleAt(int handle);
 // The device number (0 or 1) of a device record.
 int DeviceIndex(const Device& device);
+// Moves FsChangeCount on for one type, or for every type.
+void NoteTypeChanged(std::uint8_t type);
+void NoteDevicesChanged();
 
 } // namespace vazi::emu::fs::detail
