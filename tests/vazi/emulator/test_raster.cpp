@@ -69,6 +69,40 @@ TEST_F(Raster, OneDotFollowsEachRotationAndMagnification) {
     }
 }
 
+TEST_F(Raster, AnUprightBandSetsEachOfItsDotsAtItsPlaceAndClipsAtTheEdges) {
+    // Five words a row of a band twice as wide; a pattern that differs in every word.
+    constexpr int kColumns = 5, kStride = 10;
+    std::array<std::uint16_t, 16 * kStride> band{};
+    std::uint32_t seed = 12345;
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            seed = seed * 1103515245u + 12345u;
+            band[static_cast<std::size_t>(r * kStride + c)] = static_cast<std::uint16_t>(seed >> 9);
+        }
+    band[15 * kStride + kColumns - 1] |= 1; // the band reaches its last row and column
+    struct Place {
+        int x, y, vmag;
+    };
+    for (const Place p : {Place{300, 400, 1}, Place{307, 400, 1}, Place{-21, 400, 1}, Place{1230, 400, 2},
+                          Place{1279, 10, 1}, Place{100, 1990, 1}, Place{-3, -5, 2}}) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y << " x" << p.vmag);
+        TheCanvas.Clear();
+        emu::CanvasBlit(band.data(), kStride, kColumns, 1, p.vmag, 0, p.x, p.y, 0);
+        int expected = 0;
+        for (int r = 0; r < 16; ++r)
+            for (int d = 0; d < 16 * kColumns; ++d) {
+                if (!(band[static_cast<std::size_t>(r * kStride + d / 16)] & (0x8000u >> (d % 16)))) continue;
+                for (int v = 0; v < p.vmag; ++v) {
+                    const int x = p.x + d, y = p.y + r * p.vmag + v;
+                    if (x < 0 || y < 0 || x >= emu::kCanvasWidth || y >= emu::kCanvasHeight) continue;
+                    ASSERT_TRUE(TheCanvas.Dot(x, y)) << x << "," << y;
+                    ++expected;
+                }
+            }
+        EXPECT_EQ(dotsSet(), expected);
+    }
+}
+
 TEST_F(Raster, TheTurnedPrintPlacesABandAtTheFarCorner) {
     emu::SystemVariableSetNumber("SYSDEFROT", 2);
     std::array<std::uint16_t, 16 * emu::kBandStride> band{};

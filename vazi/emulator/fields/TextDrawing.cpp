@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace vazi::emu::textdraw {
 
@@ -63,13 +62,14 @@ bool blitGlyph(const GlyphBitmap& g, int rotation, Point pen) {
     const Point step = bandStep(rotation);
     for (int first = 0; first < g.height; first += kBandRows) {
         const int rows = std::min(kBandRows, g.height - first);
-        std::fill(band.begin(), band.begin() + kBandRows * words, std::uint16_t{0});
-        for (int r = 0; r < rows; ++r)
-            std::memcpy(&band[static_cast<std::size_t>(r * words)],
-                        g.bits + static_cast<std::size_t>(first + r) * rowBytes,
-                        static_cast<std::size_t>(words) * 2);
         // The glyph's rows are bytes, leftmost dots first; the canvas takes 16-bit words.
-        SwapBytesInWords(band.data(), static_cast<std::size_t>(rows * words));
+        for (int r = 0; r < rows; ++r) {
+            const std::uint8_t* bytes = g.bits + static_cast<std::size_t>(first + r) * rowBytes;
+            std::uint16_t* row = &band[static_cast<std::size_t>(r * words)];
+            for (int w = 0; w < words; ++w)
+                row[w] = static_cast<std::uint16_t>(bytes[2 * w] << 8 | bytes[2 * w + 1]);
+        }
+        std::fill(band.begin() + rows * words, band.begin() + kBandRows * words, std::uint16_t{0});
         CanvasBlit(band.data(), words, words, 1, 1, rotation, pen.x + corner.x, pen.y + corner.y, 0);
         corner.x += step.x;
         corner.y += step.y;

@@ -5,35 +5,64 @@
 
 namespace vazi::emu {
 
-void RotateWordBlock16(const std::uint16_t* source, std::uint16_t* target, int sourceStride, int targetStride,
-                       int rotation) {
-    std::array<std::uint16_t, 16> out{};
-    for (int r = 0; r < 16; ++r) {
-        const std::uint16_t row = source[r * sourceStride];
-        for (int c = 0; c < 16; ++c) {
-            if (!(row & (0x8000u >> c))) continue;
-            int nc = c, nr = r;
-            switch (rotation & 3) {
-            case 1:
-                nc = 15 - r;
-                nr = c;
-                break; // clockwise: (c, r) -> (15 - r, c)
-            case 2:
-                nc = 15 - c;
-                nr = 15 - r;
-                break;
-            case 3:
-                nc = r;
-                nr = 15 - c;
-                break; // counter-clockwise: (c, r) -> (r, 15 - c)
-            default:
-                break;
-            }
-            out[static_cast<std::size_t>(nr)] |= static_cast<std::uint16_t>(0x8000u >> nc);
+namespace {
+
+constexpr std::array<std::uint8_t, 256> kReversedBytes = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i)
+            if (b & (1 << i)) table[static_cast<std::size_t>(b)] |= static_cast<std::uint8_t>(0x80u >> i);
+    return table;
+}();
+
+inline std::uint16_t reverseWord(std::uint16_t v) {
+    return static_cast<std::uint16_t>(kReversedBytes[v & 0xFFu] << 8 | kReversedBytes[v >> 8]);
+}
+
+// Row i of the result holds column i of the block, its bit 15 from row 0: the block mirrored
+// about its main diagonal, by swapping ever smaller quarters at once instead of dot by dot.
+void transposeBlock(std::array<std::uint16_t, 16>& a) {
+    unsigned mask = 0x00FFu;
+    for (int j = 8; j != 0; j >>= 1, mask ^= (mask << j) & 0xFFFFu) {
+        for (int k = 0; k < 16; k = (k + j + 1) & ~j) {
+            const auto t = static_cast<std::uint16_t>(
+                (a[static_cast<std::size_t>(k)] ^ (a[static_cast<std::size_t>(k + j)] >> j)) & mask);
+            a[static_cast<std::size_t>(k)] ^= t;
+            a[static_cast<std::size_t>(k + j)] ^= static_cast<std::uint16_t>(t << j);
         }
     }
+}
+
+} // namespace
+
+// Dot (c, r) goes to (15 - r, c) clockwise (rotation 1), to (15 - c, 15 - r) by a half turn,
+// and to (r, 15 - c) counter-clockwise (rotation 3); rotation 0 copies.
+void RotateWordBlock16(const std::uint16_t* source, std::uint16_t* target, int sourceStride, int targetStride,
+                       int rotation) {
+    std::array<std::uint16_t, 16> a{};
     for (int r = 0; r < 16; ++r)
-        target[r * targetStride] = out[static_cast<std::size_t>(r)];
+        a[static_cast<std::size_t>(r)] = source[r * sourceStride];
+    const auto put = [&](int row, std::uint16_t value) { target[row * targetStride] = value; };
+    switch (rotation & 3) {
+    case 1:
+        transposeBlock(a);
+        for (int r = 0; r < 16; ++r)
+            put(r, reverseWord(a[static_cast<std::size_t>(r)]));
+        break;
+    case 2:
+        for (int r = 0; r < 16; ++r)
+            put(15 - r, reverseWord(a[static_cast<std::size_t>(r)]));
+        break;
+    case 3:
+        transposeBlock(a);
+        for (int r = 0; r < 16; ++r)
+            put(15 - r, a[static_cast<std::size_t>(r)]);
+        break;
+    default:
+        for (int r = 0; r < 16; ++r)
+            put(r, a[static_cast<std::size_t>(r)]);
+        break;
+    }
 }
 
 void RotateByteBlock8(const std::uint8_t* source, std::uint8_t* target, int sourceStep, int targetStep,

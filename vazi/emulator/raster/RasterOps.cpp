@@ -33,6 +33,54 @@ void orWord(std::uint16_t value, int x, int y, int limit) {
     if (word + 1 >= 0 && word + 1 < kCanvasWordsPerRow) TheCanvas.Word(y, word + 1) |= low;
 }
 
+// ORs the 16 words words[0], words[step], ... as 16 dots each at dot x of rows y, y + vmag, ...,
+// every row repeated vmag times; the same dots orWord would set one by one.
+void orColumn(const std::uint16_t* words, int step, int x, int y, int vmag, int limit) {
+    const int word = x >= 0 ? x / 16 : -((-x + 15) / 16);
+    const int shift = x - word * 16;
+    const bool left = word >= 0 && word < kCanvasWordsPerRow;
+    const bool right = shift != 0 && word + 1 >= 0 && word + 1 < kCanvasWordsPerRow;
+    if (!left && !right) return;
+    const int bottom = std::min(limit, kCanvasHeight);
+    for (int r = 0; r < kBandRows; ++r) {
+        const std::uint16_t value = words[r * step];
+        if (value == 0) continue;
+        for (int v = 0; v < vmag; ++v) {
+            const int row = y + r * vmag + v;
+            if (row < 0 || row >= bottom) continue;
+            std::uint16_t* target = &TheCanvas.Word(row, 0);
+            if (left) target[word] |= static_cast<std::uint16_t>(value >> shift);
+            if (right) target[word + 1] |= static_cast<std::uint16_t>(value << (16 - shift));
+        }
+    }
+}
+
+// The band at rotation 0 without magnification across: each row's words shifted into place at
+// once, every row repeated vmag times; the same dots orWord would set one by one.
+void orUprightBand(const std::uint16_t* band, int stride, int columns, int x, int y, int vmag, int limit) {
+    const int first = x >= 0 ? x / 16 : -((-x + 15) / 16);
+    const int shift = x - first * 16;
+    const int bottom = std::min(limit, kCanvasHeight);
+    for (int r = 0; r < kBandRows; ++r) {
+        const std::uint16_t* words = band + r * stride;
+        for (int v = 0; v < vmag; ++v) {
+            const int row = y + r * vmag + v;
+            if (row < 0) continue;
+            if (row >= bottom) return;
+            std::uint16_t* target = &TheCanvas.Word(row, 0);
+            for (int c = 0; c < columns; ++c) {
+                const std::uint16_t value = words[c];
+                if (value == 0) continue;
+                const int word = first + c;
+                if (word >= 0 && word < kCanvasWordsPerRow)
+                    target[word] |= static_cast<std::uint16_t>(value >> shift);
+                if (shift != 0 && word + 1 >= 0 && word + 1 < kCanvasWordsPerRow)
+                    target[word + 1] |= static_cast<std::uint16_t>(value << (16 - shift));
+            }
+        }
+    }
+}
+
 void widen(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
     DrawnAreaBounds.minColumn = std::min(DrawnAreaBounds.minColumn, x0);
     DrawnAreaBounds.maxColumn = std::max(DrawnAreaBounds.maxColumn, x1);
@@ -52,12 +100,14 @@ void CanvasBlit(const std::uint16_t* band, int stride, int columns, int hmag, in
         y = kCanvasHeight - y;
         rotation = (rotation + 2) % 4;
     }
+    // h: the rows down to the last that holds a dot; u: the dots of the last column in use.
     std::uint16_t last = 0;
-    int h = 0;
-    for (int r = 0; r < kBandRows; ++r) {
+    for (int r = 0; r < kBandRows; ++r)
         last |= band[r * stride + columns - 1];
-        for (int c = 0; c < columns; ++c)
-            if (band[r * stride + c]) h = r + 1;
+    int h = 0;
+    for (int r = kBandRows - 1; r >= 0 && h == 0; --r) {
+        const std::uint16_t* row = band + r * stride;
+        if (std::any_of(row, row + columns, [](std::uint16_t w) { return w != 0; })) h = r + 1;
     }
     const int u = last ? 16 - std::countr_zero(last) : 0;
     KeepAliveHook();
@@ -124,17 +174,26 @@ void CanvasBlit(const std::uint16_t* band, int stride, int columns, int hmag, in
     AreaExtentsWiden(y1, y0);
     LastDrawnRect = {x0, x1, y0, y1};
     const int factor = std::clamp(H, 1, 4);
+    if (rotation == 0 && hmag == 1) {
+        orUprightBand(band, stride, C, x, y, std::max(V, 1), limit);
+        return;
+    }
+    const int vrep = std::max(V, 1);
     std::array<std::uint16_t, 16 * 4> block{};
     int px = x, py = y;
     for (int c = 0; c < C; ++c) {
-        block.fill(0);
-        RotateWordBlock16(band + c, block.data(), stride, 4, rotation);
-        WidenBits(block.data(), 4, factor);
-        for (int r = 0; r < 16; ++r)
+        // A block without dots draws nothing whichever way it is turned.
+        bool empty = true;
+        for (int r = 0; r < kBandRows && empty; ++r)
+            empty = band[r * stride + c] == 0;
+        // The turn writes every row's first word and the widening every word of a row it
+        // reads, so no word of an earlier block is ever read.
+        if (!empty) {
+            RotateWordBlock16(band + c, block.data(), stride, 4, rotation);
+            WidenBits(block.data(), 4, factor);
             for (int k = 0; k < factor; ++k)
-                for (int v = 0; v < std::max(V, 1); ++v)
-                    orWord(block[static_cast<std::size_t>(r * 4 + k)], px + 16 * k,
-                           py + r * std::max(V, 1) + v, limit);
+                orColumn(block.data() + k, 4, px + 16 * k, py, vrep, limit);
+        }
         switch (rotation) {
         case 0:
             px += 16 * hmag;
