@@ -69,6 +69,31 @@ TEST_F(SystemVariables, ListsEnumerateInOrderWithTheirDefaults) {
     EXPECT_EQ(emu::PrinterErrorNumber, 1028);
 }
 
+TEST_F(SystemVariables, ASlotReadsWhatTheNameReadsAfterEveryKindOfChange) {
+    // Integers of SYS, a real, a format default, and a name no list holds.
+    const char* names[] = {"SYSILEN", "SYSDEFROT", "PRESOL", "ROTATE", "SYSNOSUCH"};
+    const auto same = [&](const char* when) {
+        for (const char* name : names) {
+            const emu::SystemVariableSlot slot(name);
+            EXPECT_EQ(slot.Get(), emu::SystemVariableGet(name)) << name << " " << when;
+            EXPECT_EQ(slot.Real(), emu::SystemVariableReal(name)) << name << " " << when;
+        }
+    };
+    same("at the start");
+    emu::SystemVariableSetNumber("SYSILEN", 1500);
+    emu::SystemVariableSetNumber("SYSDEFROT", 2);
+    emu::SystemVariableSetNumber("ROTATE", 1);
+    emu::SystemVariableSetFloat("PRESOL", 203.5);
+    same("after setting");
+    EXPECT_EQ(emu::SystemVariableSlot("SYSILEN").Get(), 1500);
+    EXPECT_FALSE(emu::PrintTurned()); // 2 + 1 is three quarter turns, not a half
+    emu::SystemVariableSetNumber("ROTATE", 0);
+    EXPECT_TRUE(emu::PrintTurned());
+    emu::SystemVariablesReset();
+    same("after the defaults");
+    EXPECT_FALSE(emu::PrintTurned());
+}
+
 TEST_F(SystemVariables, DefaultUsersComeFromTheDefaultsFile) {
     emu::SetEmulatedPrinterDefaultsFile(std::string(TEST_SOURCE_ROOT) + "/resources/Brevik_defaults.ini");
     emu::SystemVariablesReset(1);

@@ -128,11 +128,13 @@ void advancePen(Point& pen, int rotation, std::int32_t advance) {
 } // namespace
 
 std::int32_t LoadFieldFont(const TextFieldRecord& field) {
-    FontSetResolution(static_cast<float>(SystemVariableReal("PRESOL")));
+    static const SystemVariableSlot resolution("PRESOL");
+    static const SystemVariableSlot doubleHeight("SYSCODOUBLE");
+    FontSetResolution(static_cast<float>(resolution.Real()));
     float sizeX = static_cast<float>(field.size) * static_cast<float>(field.widthPercent) / 100.0f;
     float sizeY = static_cast<float>(field.size);
     // Double-height codes print at half the dots across the feed direction.
-    if (SystemVariableGet("SYSCODOUBLE") != 0) {
+    if (doubleHeight.Get() != 0) {
         if (field.rotation == 1 || field.rotation == 3)
             sizeX /= 2.0f;
         else

@@ -39,7 +39,8 @@ constexpr std::array<std::uint16_t, 128> kCentralEuropean = {
 
 std::uint32_t CodePageToUnicode(std::uint32_t code) {
     if (code < 0x80 || code > 0xFF) return code;
-    switch (SystemVariableGet("SYSCHARSET")) {
+    static const SystemVariableSlot codePage("SYSCHARSET");
+    switch (codePage.Get()) {
     case 1252:
         return kWestern[code - 0x80];
     case 1250:

@@ -111,7 +111,8 @@ int FontLoad(const char* name, float sizeX, float sizeY) {
     // Nothing may divide by a zero size: the caller reports a size the font cannot take.
     if (!(sizeX > 0.0f) || !(sizeY > 0.0f)) return kFontBitmapSizeDiffers;
     const std::array<char, 16> key = nameKey(name);
-    if (SystemVariableGet("SYSFASTFONT") != 0) {
+    static const SystemVariableSlot fastFonts("SYSFASTFONT");
+    if (fastFonts.Get() != 0) {
         for (int i = 0; i < cacheCursor; ++i) {
             const CacheEntry& entry = cache[static_cast<std::size_t>(i)];
             if (entry.name != key) continue;
@@ -145,7 +146,8 @@ int FontGetGlyph(int code, GlyphBitmap& glyph) {
     key.divisorX = current.divisorX;
     key.divisorY = current.divisorY;
     // Bitmap fonts draw the character code itself.
-    key.codePage = current.kind == kKindOutline ? SystemVariableGet("SYSCHARSET") : 0;
+    static const SystemVariableSlot codePage("SYSCHARSET");
+    key.codePage = current.kind == kKindOutline ? codePage.Get() : 0;
     key.code = code;
     std::uint32_t arenaBytes = 0;
     if (GlyphCacheFind(key, glyph, arenaBytes)) {

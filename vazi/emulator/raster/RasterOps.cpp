@@ -15,7 +15,8 @@ namespace vazi::emu {
 namespace {
 
 int rowLimit() {
-    const std::int32_t length = SystemVariableGet("SYSILEN");
+    static const SystemVariableSlot imageLength("SYSILEN");
+    const std::int32_t length = imageLength.Get();
     if (length == 0) return kCanvasHeight;
     return std::clamp(CurrentArea.index * AreaPitch() + length, 0, kCanvasHeight);
 }

@@ -72,13 +72,29 @@ double SystemVariableReal(std::string_view name);
 std::string SystemVariableText(std::string_view name);
 void SystemVariableSetNumber(std::string_view name, std::int32_t value);
 
+// A system variable found by name once and read from its place after that: the lists never
+// move, so what the drawing reads for every band or glyph needs no search by name. Reads as
+// SystemVariableGet and SystemVariableReal do (0 for a name no list holds).
+class SystemVariableSlot {
+  public:
+    explicit SystemVariableSlot(std::string_view name);
+    std::int32_t Get() const;
+    double Real() const;
+
+  private:
+    const SystemVariableEntry* entry_;
+};
+
 // Shorthands of the variables the drawing reads.
 inline bool NoOverflowMessages() {
-    return SystemVariableGet("SYSNOOVERFLOWMSG") != 0;
+    static const SystemVariableSlot noOverflowMessages("SYSNOOVERFLOWMSG");
+    return noOverflowMessages.Get() != 0;
 }
 // The whole print is turned by 180 degrees.
 inline bool PrintTurned() {
-    return ((SystemVariableGet("SYSDEFROT") + SystemVariableGet("ROTATE")) % 4 + 4) % 4 == 2;
+    static const SystemVariableSlot defaultRotation("SYSDEFROT");
+    static const SystemVariableSlot rotate("ROTATE");
+    return ((defaultRotation.Get() + rotate.Get()) % 4 + 4) % 4 == 2;
 }
 
 } // namespace vazi::emu
