@@ -5,9 +5,9 @@
 #include "vazi/emulator/preview/Canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <vector>
+#include <memory>
 
 namespace vazi::embedded {
 extern const unsigned char kReadOnlyImage[];
@@ -18,7 +18,12 @@ namespace vazi::emu::fs {
 
 namespace {
 
-std::vector<std::uint8_t> ramDisk;
+// Taken zeroed from the system, so only the pages a preview writes are ever touched: filling
+// 640,000 bytes by hand cost more than most previews.
+struct FreeBlock {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+};
+std::unique_ptr<std::uint8_t, FreeBlock> ramDisk;
 
 // Bytes a sector transfer moves at position: a whole sector, or what is left before the end.
 std::int64_t transferSize(std::int64_t position, std::int64_t deviceSize) {
@@ -29,37 +34,34 @@ std::int64_t transferSize(std::int64_t position, std::int64_t deviceSize) {
 } // namespace
 
 bool RamDiskAlloc() {
-    if (!ramDisk.empty()) return true;
-    try {
-        ramDisk.assign(static_cast<std::size_t>(kRamDiskSize), 0);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (ramDisk) return true;
+    ramDisk.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(kRamDiskSize), 1)));
+    if (!ramDisk) return false;
     TheCanvas.width = kCanvasWidth;
     TheCanvas.height = kCanvasHeight;
     return true;
 }
 
 void RamDiskFree() {
-    std::vector<std::uint8_t>().swap(ramDisk);
+    ramDisk.reset();
 }
 
 bool RamDiskAllocated() {
-    return !ramDisk.empty();
+    return ramDisk != nullptr;
 }
 
 std::int64_t RamDiskRead(std::uint8_t* target, std::int64_t position) {
     if (!target) return kBufferSize;
     if (!RamDiskAlloc()) return 0;
     const std::int64_t n = transferSize(position, kRamDiskSize);
-    std::memcpy(target, ramDisk.data() + position, static_cast<std::size_t>(n));
+    std::memcpy(target, ramDisk.get() + position, static_cast<std::size_t>(n));
     return n;
 }
 
 std::int64_t RamDiskWrite(const std::uint8_t* source, std::int64_t position) {
     if (!source || !RamDiskAlloc()) return 0;
     const std::int64_t n = transferSize(position, kRamDiskSize);
-    std::memcpy(ramDisk.data() + position, source, static_cast<std::size_t>(n));
+    std::memcpy(ramDisk.get() + position, source, static_cast<std::size_t>(n));
     return n;
 }
 

@@ -51,13 +51,20 @@ void CanvasFindBounds(int scan, int startFirstColumn, int rowCount, int, int, st
     if (scan == 0) return;
     const int rows = std::clamp(rowCount, 0, kCanvasHeight);
     for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < kCanvasWordsPerRow; ++column) {
-            if (TheCanvas.Word(row, column) == 0) continue;
-            firstRow = static_cast<std::int16_t>(std::min<int>(firstRow, row));
-            lastRow = static_cast<std::int16_t>(std::max<int>(lastRow, row));
-            firstColumn = static_cast<std::int16_t>(std::min<int>(firstColumn, column));
-            lastColumn = static_cast<std::int16_t>(std::max<int>(lastColumn, column));
-        }
+        const std::uint16_t* words = &TheCanvas.Word(row, 0);
+        const std::uint16_t* end = words + kCanvasWordsPerRow;
+        const std::uint16_t* first = std::find_if(words, end, [](std::uint16_t w) { return w != 0; });
+        if (first == end) continue;
+        const int last = static_cast<int>(std::find_if(std::make_reverse_iterator(end),
+                                                       std::make_reverse_iterator(first + 1),
+                                                       [](std::uint16_t w) { return w != 0; })
+                                              .base() -
+                                          words) -
+                         1;
+        firstRow = static_cast<std::int16_t>(std::min<int>(firstRow, row));
+        lastRow = static_cast<std::int16_t>(std::max<int>(lastRow, row));
+        firstColumn = static_cast<std::int16_t>(std::min<int>(firstColumn, static_cast<int>(first - words)));
+        lastColumn = static_cast<std::int16_t>(std::max<int>(lastColumn, last));
     }
 }
 
@@ -67,26 +74,35 @@ int CanvasWriteRect(int, int, int firstColumn, int lastColumn, int firstRow, int
     if (firstColumn < 0 || lastColumn >= kCanvasWordsPerRow || words <= 0 || firstRow < 0 ||
         lastRow >= kCanvasHeight || firstRow > lastRow || pitch < words * 2)
         return 0;
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(pitch), 0xFF);
     int fd = -1;
     if (path) {
         fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) return 0;
     }
+    // A file takes all its rows in one write (a write a row cost more than the drawing); the
+    // reply output takes them a row at a time as before.
+    const std::size_t rowBytes = static_cast<std::size_t>(pitch);
+    const std::size_t rowCount = fd >= 0 ? static_cast<std::size_t>(lastRow - firstRow + 1) : 1;
+    std::vector<std::uint8_t> rows(rowBytes * rowCount, 0xFF);
     bool ok = true;
-    for (int r = lastRow; r >= firstRow && ok; --r) {
+    std::size_t at = 0;
+    for (int r = lastRow; r >= firstRow; --r) {
         KeepAliveHook();
+        std::uint8_t* row = rows.data() + at;
         for (int w = 0; w < words; ++w) {
             const std::uint16_t inverted = static_cast<std::uint16_t>(~TheCanvas.Word(r, firstColumn + w));
             row[static_cast<std::size_t>(w) * 2] = static_cast<std::uint8_t>(inverted >> 8);
             row[static_cast<std::size_t>(w) * 2 + 1] = static_cast<std::uint8_t>(inverted & 0xFF);
         }
         if (fd >= 0)
-            ok = platform::writeAll(fd, row.data(), row.size());
+            at += rowBytes;
         else
-            ReplyOutputWrite(row.data(), row.size());
+            ReplyOutputWrite(row, rowBytes);
     }
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (fd >= 0) {
+        ok = platform::writeAll(fd, rows.data(), rows.size());
+        if (::close(fd) != 0) ok = false;
+    }
     return ok ? 1 : 0;
 }
 

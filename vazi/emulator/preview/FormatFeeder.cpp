@@ -168,7 +168,9 @@ int PreviewFeedFormatFile(const char* formatPath, int pass) {
     if (!formatPath || !*formatPath ||
         !file.OpenPath(formatPath, FileHelper_ModeRead | FileHelper_ModeBinary))
         return result;
-    std::string text;
+    // The reader takes room for the largest format at every call: kept from call to call, that
+    // room is taken once instead of twice a preview.
+    static std::string text;
     const std::size_t n = file.ReadAll(text);
     file.Close();
     if (!FormatBeginsWithCommand(text, n)) {
