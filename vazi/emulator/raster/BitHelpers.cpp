@@ -7,29 +7,38 @@ namespace vazi::emu {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 256> kReversedBytes = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (int b = 0; b < 256; ++b)
-        for (int i = 0; i < 8; ++i)
-            if (b & (1 << i)) table[static_cast<std::size_t>(b)] |= static_cast<std::uint8_t>(0x80u >> i);
-    return table;
-}();
+// The block is held as four 64-bit words of four rows each (row 4k + i in bits 16i to 16i + 15
+// of word k), so each step below moves the dots of four rows at once.
+using Quad = std::array<std::uint64_t, 4>;
 
-inline std::uint16_t reverseWord(std::uint16_t v) {
-    return static_cast<std::uint16_t>(kReversedBytes[v & 0xFFu] << 8 | kReversedBytes[v >> 8]);
+// Every 16-bit lane with its dots in the opposite order.
+std::uint64_t reverseLanes(std::uint64_t x) {
+    x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+    x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+    x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+    return ((x >> 8) & 0x00FF00FF00FF00FFull) | ((x & 0x00FF00FF00FF00FFull) << 8);
 }
 
-// Row i of the result holds column i of the block, its bit 15 from row 0: the block mirrored
-// about its main diagonal, by swapping ever smaller quarters at once instead of dot by dot.
-void transposeBlock(std::array<std::uint16_t, 16>& a) {
-    unsigned mask = 0x00FFu;
-    for (int j = 8; j != 0; j >>= 1, mask ^= (mask << j) & 0xFFFFu) {
-        for (int k = 0; k < 16; k = (k + j + 1) & ~j) {
-            const auto t = static_cast<std::uint16_t>(
-                (a[static_cast<std::size_t>(k)] ^ (a[static_cast<std::size_t>(k + j)] >> j)) & mask);
-            a[static_cast<std::size_t>(k)] ^= t;
-            a[static_cast<std::size_t>(k + j)] ^= static_cast<std::uint16_t>(t << j);
-        }
+// Exchanges the dots of a under mask with those j places to the right in b.
+void exchange(std::uint64_t& a, std::uint64_t& b, int j, std::uint64_t mask) {
+    const std::uint64_t t = (a ^ (b >> j)) & mask;
+    a ^= t;
+    b ^= t << j;
+}
+
+// Row i afterwards holds column i of the block, its bit 15 from row 0: the block mirrored about
+// its main diagonal by swapping quarters of 8, 4, 2 and 1 rows and dots.
+void transposeBlock(Quad& q) {
+    exchange(q[0], q[2], 8, 0x00FF00FF00FF00FFull);
+    exchange(q[1], q[3], 8, 0x00FF00FF00FF00FFull);
+    exchange(q[0], q[1], 4, 0x0F0F0F0F0F0F0F0Full);
+    exchange(q[2], q[3], 4, 0x0F0F0F0F0F0F0F0Full);
+    // Rows two apart, and then one apart, lie in the same word.
+    for (std::uint64_t& x : q) {
+        std::uint64_t t = (x ^ (x >> 34)) & 0x0000000033333333ull;
+        x ^= t ^ (t << 34);
+        t = (x ^ (x >> 17)) & 0x0000555500005555ull;
+        x ^= t ^ (t << 17);
     }
 }
 
@@ -39,29 +48,25 @@ void transposeBlock(std::array<std::uint16_t, 16>& a) {
 // and to (r, 15 - c) counter-clockwise (rotation 3); rotation 0 copies.
 void RotateWordBlock16(const std::uint16_t* source, std::uint16_t* target, int sourceStride, int targetStride,
                        int rotation) {
-    std::array<std::uint16_t, 16> a{};
-    for (int r = 0; r < 16; ++r)
-        a[static_cast<std::size_t>(r)] = source[r * sourceStride];
-    const auto put = [&](int row, std::uint16_t value) { target[row * targetStride] = value; };
-    switch (rotation & 3) {
-    case 1:
-        transposeBlock(a);
-        for (int r = 0; r < 16; ++r)
-            put(r, reverseWord(a[static_cast<std::size_t>(r)]));
-        break;
-    case 2:
-        for (int r = 0; r < 16; ++r)
-            put(15 - r, reverseWord(a[static_cast<std::size_t>(r)]));
-        break;
-    case 3:
-        transposeBlock(a);
-        for (int r = 0; r < 16; ++r)
-            put(15 - r, a[static_cast<std::size_t>(r)]);
-        break;
-    default:
-        for (int r = 0; r < 16; ++r)
-            put(r, a[static_cast<std::size_t>(r)]);
-        break;
+    rotation &= 3;
+    const auto row = [&](int r) { return static_cast<std::uint64_t>(source[r * sourceStride]); };
+    Quad q;
+    for (int k = 0; k < 4; ++k)
+        q[static_cast<std::size_t>(k)] =
+            row(4 * k) | row(4 * k + 1) << 16 | row(4 * k + 2) << 32 | row(4 * k + 3) << 48;
+    // A quarter turn either way is the mirrored block; clockwise and the half turn then mirror
+    // each row, the half turn and counter-clockwise take the rows from the bottom up.
+    if (rotation == 1 || rotation == 3) transposeBlock(q);
+    if (rotation == 1 || rotation == 2)
+        for (std::uint64_t& x : q)
+            x = reverseLanes(x);
+    const bool upward = rotation >= 2;
+    for (int k = 0; k < 4; ++k) {
+        const std::uint64_t x = q[static_cast<std::size_t>(k)];
+        for (int i = 0; i < 4; ++i) {
+            const int r = 4 * k + i;
+            target[(upward ? 15 - r : r) * targetStride] = static_cast<std::uint16_t>(x >> (16 * i));
+        }
     }
 }
 

@@ -181,16 +181,18 @@ void CanvasBlit(const std::uint16_t* band, int stride, int columns, int hmag, in
     }
     const int vrep = std::max(V, 1);
     std::array<std::uint16_t, 16 * 4> block{};
+    std::array<std::uint16_t, kBandRows> column{};
     int px = x, py = y;
     for (int c = 0; c < C; ++c) {
-        // A block without dots draws nothing whichever way it is turned.
-        bool empty = true;
-        for (int r = 0; r < kBandRows && empty; ++r)
-            empty = band[r * stride + c] == 0;
+        // The block's words read once; a block without dots draws nothing whichever way it is
+        // turned.
+        std::uint16_t any = 0;
+        for (int r = 0; r < kBandRows; ++r)
+            any |= column[static_cast<std::size_t>(r)] = band[r * stride + c];
         // The turn writes every row's first word and the widening every word of a row it
         // reads, so no word of an earlier block is ever read.
-        if (!empty) {
-            RotateWordBlock16(band + c, block.data(), stride, 4, rotation);
+        if (any != 0) {
+            RotateWordBlock16(column.data(), block.data(), 1, 4, rotation);
             WidenBits(block.data(), 4, factor);
             for (int k = 0; k < factor; ++k)
                 orColumn(block.data() + k, 4, px + 16 * k, py, vrep, limit);
