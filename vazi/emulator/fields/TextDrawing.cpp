@@ -9,10 +9,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace vazi::emu::textdraw {
 
 namespace {
+
+// The byte exchange below takes four words at a time in the memory order of the Canvas words.
+static_assert(std::endian::native == std::endian::little, "words are little-endian in memory");
 
 // A glyph's bitmap lies in the 30,000-byte glyph arena, so one of its bands never has more
 // than 937 words a row.
@@ -66,7 +71,15 @@ bool blitGlyph(const GlyphBitmap& g, int rotation, Point pen) {
         for (int r = 0; r < rows; ++r) {
             const std::uint8_t* bytes = g.bits + static_cast<std::size_t>(first + r) * rowBytes;
             std::uint16_t* row = &band[static_cast<std::size_t>(r * words)];
-            for (int w = 0; w < words; ++w)
+            int w = 0;
+            // Four words at a time: the two bytes of every word exchanged in one 64-bit step.
+            for (; w + 4 <= words; w += 4) {
+                std::uint64_t four;
+                std::memcpy(&four, bytes + 2 * w, sizeof four);
+                four = ((four >> 8) & 0x00FF00FF00FF00FFull) | ((four & 0x00FF00FF00FF00FFull) << 8);
+                std::memcpy(row + w, &four, sizeof four);
+            }
+            for (; w < words; ++w)
                 row[w] = static_cast<std::uint16_t>(bytes[2 * w] << 8 | bytes[2 * w + 1]);
         }
         std::fill(band.begin() + rows * words, band.begin() + kBandRows * words, std::uint16_t{0});
