@@ -298,39 +298,15 @@ void SystemVariableFilesDelete() {
     fs::FsDelete("MECH", 5, err);
 }
 
-namespace {
-
-std::int32_t integerOf(const SystemVariableEntry* e) {
-    if (!e) return 0;
-    if (e->type == SysVarType::Real) return static_cast<std::int32_t>(e->realValue);
-    return e->type == SysVarType::Integer ? e->intValue : 0;
-}
-
-double realOf(const SystemVariableEntry* e) {
-    if (!e) return 0.0;
-    if (e->type == SysVarType::Integer) return e->intValue;
-    return e->type == SysVarType::Real ? e->realValue : 0.0;
-}
-
-} // namespace
-
 std::int32_t SystemVariableGet(std::string_view name) {
-    return integerOf(findAnywhere(name));
+    return SystemVariableSlot(name).Get();
 }
 
 double SystemVariableReal(std::string_view name) {
-    return realOf(findAnywhere(name));
+    return SystemVariableSlot(name).Real();
 }
 
 SystemVariableSlot::SystemVariableSlot(std::string_view name) : entry_(findAnywhere(name)) {}
-
-std::int32_t SystemVariableSlot::Get() const {
-    return integerOf(entry_);
-}
-
-double SystemVariableSlot::Real() const {
-    return realOf(entry_);
-}
 
 std::string SystemVariableText(std::string_view name) {
     const SystemVariableEntry* e = findAnywhere(name);

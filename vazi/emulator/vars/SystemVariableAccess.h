@@ -78,8 +78,16 @@ void SystemVariableSetNumber(std::string_view name, std::int32_t value);
 class SystemVariableSlot {
   public:
     explicit SystemVariableSlot(std::string_view name);
-    std::int32_t Get() const;
-    double Real() const;
+    std::int32_t Get() const {
+        if (!entry_) return 0;
+        if (entry_->type == SysVarType::Real) return static_cast<std::int32_t>(entry_->realValue);
+        return entry_->type == SysVarType::Integer ? entry_->intValue : 0;
+    }
+    double Real() const {
+        if (!entry_) return 0.0;
+        if (entry_->type == SysVarType::Integer) return entry_->intValue;
+        return entry_->type == SysVarType::Real ? entry_->realValue : 0.0;
+    }
 
   private:
     const SystemVariableEntry* entry_;
