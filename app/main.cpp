@@ -1,6 +1,6 @@
-#include "app/core/MainModule.h"
 #include "app/core/ScreenSlots.h"
-#include "app/core/frmMain.h"
+#include "app/shell/MainModule.h"
+#include "app/shell/frmMain.h"
 
 #include <QApplication>
 

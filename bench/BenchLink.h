@@ -5,10 +5,10 @@
 #pragma once
 
 #include "app/core/TimeModule.h"
-#include "app/link/ClassComm.h"
-#include "app/link/ClassGeneralComm.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/QtTcpSocketControl.h"
+#include "app/settings/ClassComm.h"
+#include "app/settings/ClassGeneralComm.h"
 #include "bench/BenchSupport.h"
 
 #include <QCoreApplication>

@@ -5,11 +5,11 @@
 // everything as fast as it comes. The ratios are printed at the end.
 #include "app/core/ScriptedUi.h"
 #include "app/core/Software.h"
-#include "app/link/ClassComm.h"
-#include "app/link/ClassGeneralComm.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/CommSerial.h"
 #include "app/settings/CSettingsStore.h"
+#include "app/settings/ClassComm.h"
+#include "app/settings/ClassGeneralComm.h"
 #include "bench/BenchLink.h"
 
 #include <benchmark/benchmark.h>

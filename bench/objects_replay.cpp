@@ -4,16 +4,16 @@
 // same file bytes and against the same files sent by the printer link, in the same run. The
 // ratios are printed at the end; the add is held against the pauses it makes plus the file
 // sends of its bytes.
-#include "app/core/MainLink.h"
 #include "app/core/ScriptedUi.h"
 #include "app/core/Software.h"
+#include "app/core/TcpSocketControl.h"
 #include "app/core/TimeModule.h"
-#include "app/link/ClassComm.h"
 #include "app/link/CommAllDevices2004.h"
-#include "app/link/TcpSocketControl.h"
+#include "app/objects/ByteBuffer.h"
 #include "app/objects/ClassPrinterMemory.h"
-#include "app/screens/ByteBuffer.h"
 #include "app/settings/CSettings.h"
+#include "app/settings/ClassComm.h"
+#include "app/shell/MainLink.h"
 #include "bench/BenchSupport.h"
 #include "fakes/FakePrinter.h"
 #include "fakes/PrinterReplies.h"

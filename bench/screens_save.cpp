@@ -4,16 +4,16 @@
 // (the same requests on a plain socket, each reply read to its known length as it comes) in the
 // same run.
 // The ratio is printed at the end.
-#include "app/core/MainLink.h"
 #include "app/core/ScriptedUi.h"
 #include "app/core/Software.h"
-#include "app/link/ClassComm.h"
+#include "app/core/TcpSocketControl.h"
 #include "app/link/ClassTVLCommandCommon.h"
 #include "app/link/CommAllDevices2004.h"
-#include "app/link/TcpSocketControl.h"
 #include "app/objects/PrinterImageWriter.h"
 #include "app/objects/SavedObject.h"
 #include "app/settings/CSettings.h"
+#include "app/settings/ClassComm.h"
+#include "app/shell/MainLink.h"
 #include "bench/BenchSupport.h"
 #include "fakes/FakePrinter.h"
 #include "fakes/PrinterReplies.h"

@@ -4,13 +4,13 @@
 #include "app/core/FileManagement.h"
 #include "app/core/UiServices.h"
 #include "app/core/WindowFrame.h"
-#include "app/core/frmMain.h"
 #include "app/editor/FormEditFormat.h"
 #include "app/editor/FormSaveAs.h"
 #include "app/editor/FormatPreviewPane.h"
 #include "app/screens/FormAllNetwork.h"
 #include "app/settings/CSettings.h"
 #include "app/settings/ClassDirectories.h"
+#include "app/shell/frmMain.h"
 
 #include <QCheckBox>
 #include <QSaveFile>

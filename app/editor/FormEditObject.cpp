@@ -5,10 +5,10 @@
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
+#include "app/core/FormEditFormatText.h"
 #include "app/core/Software.h"
 #include "app/core/WindowFrame.h"
-#include "app/editor/FormEditFormatText.h"
-#include "app/screens/ScreenPlacement.h"
+#include "app/objects/ScreenPlacement.h"
 #include "platform/CodePage.h"
 
 #include <QCloseEvent>

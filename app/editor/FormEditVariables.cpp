@@ -5,14 +5,14 @@
 #include "app/core/ErrorMng.h"
 #include "app/core/Software.h"
 #include "app/core/WindowFrame.h"
-#include "app/core/frmMain.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/TVL_Serie2.h"
 #include "app/objects/SavedObject.h"
+#include "app/objects/ScreenPlacement.h"
 #include "app/screens/FormAllNetwork.h"
-#include "app/screens/ScreenPlacement.h"
 #include "app/settings/CSettings.h"
 #include "app/settings/Captions.h"
+#include "app/shell/frmMain.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,7 +1,6 @@
 #include "app/library/DownloadObjects.h"
 
 #include "app/core/AllTexts.h"
-#include "app/core/frmMain.h"
 #include "app/library/FormDownloadTo.h"
 #include "app/link/CollectionVariables.h"
 #include "app/objects/ClassFirmware.h"
@@ -11,6 +10,7 @@
 #include "app/objects/ClassPrinterMemory.h"
 #include "app/screens/FormAllNetwork.h"
 #include "app/settings/CSettings.h"
+#include "app/shell/frmMain.h"
 
 #include <QListWidget>
 

@@ -4,18 +4,18 @@
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/Software.h"
-#include "app/core/frmMain.h"
 #include "app/link/CollectionVariables.h"
 #include "app/objects/ClassFirmware.h"
 #include "app/objects/ClassFont.h"
 #include "app/objects/ClassFormatCommon.h"
 #include "app/objects/ClassGraphic.h"
 #include "app/objects/ClassPrinterMemory.h"
+#include "app/objects/PrinterConversation.h"
 #include "app/objects/SavedObject.h"
+#include "app/objects/ScreenPlacement.h"
 #include "app/screens/FormAllNetwork.h"
-#include "app/screens/PrinterConversation.h"
-#include "app/screens/ScreenPlacement.h"
 #include "app/settings/CSettings.h"
+#include "app/shell/frmMain.h"
 
 #include <QGroupBox>
 #include <QLabel>

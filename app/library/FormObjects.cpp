@@ -6,14 +6,14 @@
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
 #include "app/core/WindowFrame.h"
-#include "app/core/frmMain.h"
 #include "app/objects/ClassPrinterMemory.h"
 #include "app/objects/SavedObject.h"
-#include "app/screens/ScreenPlacement.h"
-#include "app/screens/TreeModelView.h"
+#include "app/objects/ScreenPlacement.h"
+#include "app/objects/TreeModelView.h"
 #include "app/settings/AllObjects.h"
 #include "app/settings/CSettings.h"
 #include "app/settings/ClassDirectories.h"
+#include "app/shell/frmMain.h"
 #include "platform/CodePage.h"
 
 #include <QApplication>

@@ -3,7 +3,6 @@
 #include "app/core/AllTexts.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/WindowFrame.h"
-#include "app/core/frmMain.h"
 #include "app/library/DownloadObjects.h"
 #include "app/library/FormObjects.h"
 #include "app/library/LibraryMenus.h"
@@ -16,9 +15,10 @@
 #include "app/objects/FormProperties.h"
 #include "app/objects/SavedObject.h"
 #include "app/objects/SavedObjectActions.h"
-#include "app/screens/TreeModelView.h"
+#include "app/objects/TreeModelView.h"
 #include "app/settings/CSettings.h"
 #include "app/settings/ClassDirectories.h"
+#include "app/shell/frmMain.h"
 
 #include <QMenu>
 

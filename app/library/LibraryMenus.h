@@ -4,7 +4,7 @@
 // whose texts happen to read alike never run each other's action.
 #pragma once
 
-#include "app/library/LibraryMenuPlan.h"
+#include "app/objects/LibraryMenuPlan.h"
 
 #include <string>
 #include <vector>

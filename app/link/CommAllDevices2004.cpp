@@ -1,10 +1,10 @@
 #include "app/link/CommAllDevices2004.h"
 
 #include "app/core/ErrorMng.h"
-#include "app/link/ClassComm.h"
-#include "app/link/ClassGeneralComm.h"
 #include "app/link/CommSerial.h"
 #include "app/link/CommTcpIp2005.h"
+#include "app/settings/ClassComm.h"
+#include "app/settings/ClassGeneralComm.h"
 
 namespace CommAllDevices2004 {
 namespace {

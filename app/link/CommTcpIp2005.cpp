@@ -3,13 +3,13 @@
 #include "app/core/AllTexts.h"
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
+#include "app/core/TcpSocketControl.h"
 #include "app/core/TimeModule.h"
-#include "app/link/ClassGeneralComm.h"
-#include "app/link/ClassTcpIp.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/LinkFileReader.h"
 #include "app/link/ReplyRule.h"
-#include "app/link/TcpSocketControl.h"
+#include "app/settings/ClassGeneralComm.h"
+#include "app/settings/ClassTcpIp.h"
 #include "platform/CodePage.h"
 
 #include <QPointer>

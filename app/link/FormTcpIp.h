@@ -3,7 +3,7 @@
 // that an address can be typed as one run of keys.
 #pragma once
 
-#include "app/link/ClassTcpIp.h"
+#include "app/settings/ClassTcpIp.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 // yields to the event loop and become the control's data-arrival and send-complete events.
 #pragma once
 
-#include "app/link/TcpSocketControl.h"
+#include "app/core/TcpSocketControl.h"
 
 #include <QObject>
 #include <QTcpSocket>

@@ -5,8 +5,8 @@
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
-#include "app/link/ClassComm.h"
 #include "app/link/CommAllDevices2004.h"
+#include "app/settings/ClassComm.h"
 
 #include <QCursor>
 #include <QStatusBar>

@@ -15,6 +15,7 @@
 #include "app/link/CollectionVariables.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/TVL_Serie2.h"
+#include "app/objects/ByteBuffer.h"
 #include "app/objects/ClassFont.h"
 #include "app/objects/ClassFormatCommon.h"
 #include "app/objects/ClassGraphic.h"
@@ -22,7 +23,6 @@
 #include "app/objects/ReplayPlan.h"
 #include "app/objects/SavedObject.h"
 #include "app/objects/TVL_Control.h"
-#include "app/screens/ByteBuffer.h"
 #include "app/settings/CSettings.h"
 
 #include <array>

@@ -2,9 +2,9 @@
 
 #include "app/core/AllTexts.h"
 #include "app/core/Displays.h"
-#include "app/core/frmMain.h"
-#include "app/link/ClassComm.h"
 #include "app/link/CommAllDevices2004.h"
+#include "app/settings/ClassComm.h"
+#include "app/shell/frmMain.h"
 
 #include <QStatusBar>
 #include <QWidget>

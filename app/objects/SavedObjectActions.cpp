@@ -5,7 +5,6 @@
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
 #include "app/core/TextFunctions.h"
-#include "app/core/frmMain.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/TVL_Serie2.h"
 #include "app/objects/ClassFormatCommon.h"
@@ -14,6 +13,7 @@
 #include "app/settings/AllObjects.h"
 #include "app/settings/CSettings.h"
 #include "app/settings/ClassDirectories.h"
+#include "app/shell/frmMain.h"
 
 #include <QStatusBar>
 #include <QWidget>

@@ -4,11 +4,11 @@
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/TimeModule.h"
-#include "app/link/ClassComm.h"
-#include "app/link/ClassGeneralComm.h"
 #include "app/link/ClassTVLCommandCommon.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/TVL_Serie2.h"
+#include "app/settings/ClassComm.h"
+#include "app/settings/ClassGeneralComm.h"
 
 #include <exception>
 

@@ -6,19 +6,19 @@
 #include "app/core/Software.h"
 #include "app/core/TimeModule.h"
 #include "app/core/WindowFrame.h"
-#include "app/core/frmMain.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/TVL_Serie2.h"
 #include "app/objects/ClassPrinterMemory.h"
-#include "app/objects/FormImportPrinterImage.h"
 #include "app/objects/FormSavePrinterMemory.h"
+#include "app/objects/PrinterConversation.h"
 #include "app/objects/SavedObject.h"
+#include "app/objects/ScreenPlacement.h"
+#include "app/screens/FormImportPrinterImage.h"
 #include "app/screens/FormOnePrinter.h"
-#include "app/screens/PrinterConversation.h"
 #include "app/screens/PrinterReadBack.h"
-#include "app/screens/ScreenPlacement.h"
 #include "app/settings/AllObjects.h"
 #include "app/settings/CSettings.h"
+#include "app/shell/frmMain.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

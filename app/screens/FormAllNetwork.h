@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/core/ScreenSlots.h"
-#include "app/screens/ByteBuffer.h"
+#include "app/objects/ByteBuffer.h"
 
 #include <QPointer>
 #include <QWidget>

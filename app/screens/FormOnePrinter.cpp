@@ -4,13 +4,13 @@
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/WindowFrame.h"
-#include "app/core/frmMain.h"
 #include "app/link/ClassTVLCommandCommon.h"
 #include "app/objects/SavedObject.h"
+#include "app/objects/ScreenPlacement.h"
+#include "app/objects/TreeModelView.h"
 #include "app/screens/PrinterReadBack.h"
-#include "app/screens/ScreenPlacement.h"
-#include "app/screens/TreeModelView.h"
 #include "app/settings/CSettings.h"
+#include "app/shell/frmMain.h"
 
 #include <QCloseEvent>
 

@@ -1,6 +1,6 @@
 #include "app/screens/PrinterMenus.h"
 
-#include "app/library/LibraryMenuPlan.h"
+#include "app/objects/LibraryMenuPlan.h"
 #include "app/objects/SavedObject.h"
 
 namespace PrinterMenus {

@@ -7,9 +7,9 @@
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/ReplyRule.h"
 #include "app/link/TVL_Serie2.h"
+#include "app/objects/PrinterConversation.h"
 #include "app/objects/PrinterImageWriter.h"
 #include "app/objects/SavedObject.h"
-#include "app/screens/PrinterConversation.h"
 #include "app/settings/CSettings.h"
 
 #include <exception>

@@ -1,7 +1,7 @@
 // One configured printer: name, model, link, and whether its window is open.
 #pragma once
 
-#include "app/link/ClassComm.h"
+#include "app/settings/ClassComm.h"
 
 #include <cstdint>
 #include <string>

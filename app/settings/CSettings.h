@@ -4,9 +4,9 @@
 #pragma once
 
 #include "app/settings/ClassDirectories.h"
+#include "app/settings/ClassGeneralComm.h"
 #include "app/settings/CollectionPrinterNetwork.h"
 #include "app/settings/CollectioncLevels.h"
-#include "app/link/ClassGeneralComm.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // missing file, the text locked, the placement kept.
 #include "EditTestSupport.h"
 #include "app/core/AppSettings.h"
-#include "app/editor/FormEditFormatText.h"
+#include "app/core/FormEditFormatText.h"
 #include "app/editor/FormEditObject.h"
 
 #include <gtest/gtest.h>

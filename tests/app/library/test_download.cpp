@@ -9,7 +9,7 @@
 #include "app/library/DownloadObjects.h"
 #include "app/library/FormDownloadTo.h"
 #include "app/objects/ClassFormatCommon.h"
-#include "app/screens/PrinterConversation.h"
+#include "app/objects/PrinterConversation.h"
 #include "app/settings/ClassDirectories.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "app/objects/ClassFormatCommon.h"
 #include "app/objects/EditorSlots.h"
 #include "app/objects/SavedObject.h"
-#include "app/screens/TreeModelView.h"
+#include "app/objects/TreeModelView.h"
 #include "app/settings/ClassDirectories.h"
 
 #include <gtest/gtest.h>

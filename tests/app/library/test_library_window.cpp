@@ -1,11 +1,11 @@
 // The library window: which branches a level sees, how files are listed from their folders,
 // renaming images and directories in place, moving them by drag and drop, and its placement.
 #include "app/core/ScreenSlots.h"
-#include "app/core/frmMain.h"
 #include "app/library/FormObjects.h"
 #include "app/objects/StoreTestSupport.h"
-#include "app/screens/TreeModelView.h"
+#include "app/objects/TreeModelView.h"
 #include "app/settings/ClassDirectories.h"
+#include "app/shell/frmMain.h"
 
 #include <gtest/gtest.h>
 

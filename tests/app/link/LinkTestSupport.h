@@ -5,12 +5,12 @@
 
 #include "app/core/CoreTestSupport.h"
 #include "app/core/Displays.h"
-#include "app/link/ClassComm.h"
-#include "app/link/ClassGeneralComm.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/CommSerial.h"
 #include "app/link/CommTcpIp2005.h"
 #include "app/link/QtTcpSocketControl.h"
+#include "app/settings/ClassComm.h"
+#include "app/settings/ClassGeneralComm.h"
 #include "app/settings/test_settings_model_env.h"
 #include "fakes/FakePrinter.h"
 

@@ -3,7 +3,6 @@
 // files.
 #include "app/core/ScreenSlots.h"
 #include "app/core/TimeModule.h"
-#include "app/core/frmMain.h"
 #include "app/link/LinkTestSupport.h"
 #include "app/objects/ClassFormatCommon.h"
 #include "app/objects/EditorSlots.h"
@@ -12,6 +11,7 @@
 #include "app/settings/CSettings.h"
 #include "app/settings/ClassDirectories.h"
 #include "app/settings/ClassLevel.h"
+#include "app/shell/frmMain.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "ObjectsTestSupport.h"
 
 #include "app/core/Software.h"
+#include "app/objects/ByteBuffer.h"
 #include "app/objects/ClassPrinterMemory.h"
 #include "app/objects/ReplayPlan.h"
 #include "app/objects/SavedObject.h"
-#include "app/screens/ByteBuffer.h"
 
 #include <gtest/gtest.h>
 

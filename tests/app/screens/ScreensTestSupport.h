@@ -6,10 +6,8 @@
 #pragma once
 
 #include "app/core/CoreTestSupport.h"
-#include "app/core/MainLink.h"
 #include "app/core/ScreenSlots.h"
 #include "app/core/TimeModule.h"
-#include "app/core/frmMain.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/CommSerial.h"
 #include "app/objects/FormSavePrinterMemory.h"
@@ -17,6 +15,8 @@
 #include "app/screens/FormOnePrinter.h"
 #include "app/settings/AllObjects.h"
 #include "app/settings/CSettingsStore.h"
+#include "app/shell/MainLink.h"
+#include "app/shell/frmMain.h"
 #include "fakes/FakePrinter.h"
 #include "fakes/PrinterReplies.h"
 #include "platform/Paths.h"

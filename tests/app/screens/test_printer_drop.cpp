@@ -6,7 +6,7 @@
 
 #include "app/library/FormObjects.h"
 #include "app/objects/SavedObject.h"
-#include "app/screens/TreeModelView.h"
+#include "app/objects/TreeModelView.h"
 #include "app/settings/ClassDirectories.h"
 
 #include <QDropEvent>

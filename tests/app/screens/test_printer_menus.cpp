@@ -2,11 +2,11 @@
 // level's rights, the Qt menu built from them, and the entry a double-click runs.
 #include "PrinterActionsSupport.h"
 
-#include "app/library/LibraryMenuPlan.h"
+#include "app/objects/LibraryMenuPlan.h"
+#include "app/objects/PrinterConversation.h"
 #include "app/objects/SavedObject.h"
-#include "app/screens/PrinterConversation.h"
+#include "app/objects/TreeModelView.h"
 #include "app/screens/PrinterMenus.h"
-#include "app/screens/TreeModelView.h"
 
 #include <QAction>
 #include <QMenu>

@@ -4,7 +4,7 @@
 
 #include "app/core/AppSettings.h"
 #include "app/objects/SavedObject.h"
-#include "app/screens/TreeModelView.h"
+#include "app/objects/TreeModelView.h"
 #include "tests/app/objects/TreeDump.h"
 
 #include <QMdiSubWindow>
