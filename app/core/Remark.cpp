@@ -1,8 +1,8 @@
 #include "app/core/Remark.h"
 
 #include "app/core/AllTexts.h"
+#include "app/core/PasswordMask.h"
 #include "app/core/Software.h"
-#include "app/settings/frmLogin.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

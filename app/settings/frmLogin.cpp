@@ -1,6 +1,7 @@
 #include "app/settings/frmLogin.h"
 
 #include "app/core/AllTexts.h"
+#include "app/core/PasswordMask.h"
 #include "app/core/Software.h"
 #include "app/settings/frmLoginChange.h"
 
@@ -8,37 +9,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-class MaskStyle : public QProxyStyle {
-public:
-    explicit MaskStyle(char mask) : mask_(mask) {}
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_LineEdit_PasswordCharacter) return mask_;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-
-private:
-    char mask_;
-};
-
-// One style per mask character, owned by the application so that it outlives every box.
-QStyle* MaskStyleFor(char mask) {
-    static QStyle* star = nullptr;
-    static QStyle* hash = nullptr;
-    QStyle*& slot = mask == '#' ? hash : star;
-    if (!slot) {
-        auto style = std::make_unique<MaskStyle>(mask);
-        style->setParent(qApp);
-        slot = style.release();
-    }
-    return slot;
-}
 
 class WindowLoginPrompter : public LoginPrompter {
 public:
@@ -61,11 +35,6 @@ public:
 };
 
 } // namespace
-
-void SetMaskCharacter(QLineEdit* box, char mask) {
-    box->setStyle(MaskStyleFor(mask));
-    box->setEchoMode(QLineEdit::Password);
-}
 
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
     setObjectName("frmLogin");

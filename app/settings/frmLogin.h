@@ -24,8 +24,5 @@ public:
     bool LoginSucceeded = false;
 };
 
-// Shows every typed character of a box as the given character.
-void SetMaskCharacter(QLineEdit* box, char mask);
-
 // The prompter that shows frmLogin and frmLoginChange.
 std::unique_ptr<LoginPrompter> MakeWindowLoginPrompter();

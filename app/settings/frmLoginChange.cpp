@@ -1,6 +1,7 @@
 #include "app/settings/frmLoginChange.h"
 
 #include "app/core/AllTexts.h"
+#include "app/core/PasswordMask.h"
 #include "app/core/Software.h"
 #include "app/settings/frmLogin.h"
 
