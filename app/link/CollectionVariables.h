@@ -8,12 +8,8 @@
 #include <cstdint>
 #include <string>
 
-class ClassComm;
-class ClassGeneralComm;
 class QComboBox;
 class QListWidget;
-class QProgressBar;
-class QWidget;
 
 class CollectionVariables {
   public:
@@ -48,10 +44,8 @@ class CollectionVariables {
     static bool DeleteAllVariables(int16_t confirm, const std::string& pFullFileName,
                                    const std::string& piTypeOfVariable);
     void Initialize_All_Variables(const std::string& pFullFileName, int32_t pType);
-    // Sends the variables file as customised data (the sender shows its own progress and
-    // failures); false only when the file cannot be read.
-    bool SendTheVariables(int16_t pbWithPortManagement, QWidget* pFormWithStatusBar,
-                          QProgressBar* pProgressBar, ClassComm* pcComm, ClassGeneralComm* pcCommGeneral);
+    // Sending the file to a printer goes through a format object: SendTheVariables
+    // (app/objects/CollectionVariablesSend.h).
     // Order 0: items with a value; order 1: items with a name, the value replaced by the name.
     // Answers the number of source items gone through.
     int16_t AddVariablesInCollection(const CollectionVariables& pcAllVariablesSrc, int16_t piOrder);

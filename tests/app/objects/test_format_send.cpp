@@ -2,6 +2,7 @@
 #include "app/link/CollectionVariables.h"
 #include "app/link/LinkTestSupport.h"
 #include "app/objects/ClassFormatCommon.h"
+#include "app/objects/CollectionVariablesSend.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST_P(FormatSendOverBothLines, VariablesFileGoesOutAsPrinterTextWithTheLinkOpen
     bar->setObjectName("StatusBar_Hrz");
     window.setStatusBar(bar);
 
-    EXPECT_TRUE(variables.SendTheVariables(-1, &window, nullptr, &fx.link, &fx.general));
+    EXPECT_TRUE(SendTheVariables(variables, -1, &window, nullptr, &fx.link, &fx.general));
     const std::string expected = ESC + "0XSYSSPEED 150\n" + ESC + "0XSYSLANG 2\n\r\n";
     ASSERT_TRUE(printer.WaitForReceived(expected.size(), 2000ms));
     EXPECT_EQ(printer.Received(), expected);
@@ -101,7 +102,7 @@ TEST(FormatSend, AVariablesFileThatCannotBeReadIsNotSent) {
     CollectionVariables variables;
     variables.Initialize_All_Variables(Software::GetAppPath() + "Esc_ZY.Req",
                                        CollectionVariables::kMechanicalVariables);
-    EXPECT_FALSE(variables.SendTheVariables(-1, nullptr, nullptr, &fx.link, &fx.general));
+    EXPECT_FALSE(SendTheVariables(variables, -1, nullptr, nullptr, &fx.link, &fx.general));
     EXPECT_EQ(fx.printer.Connections(), 0);
 }
 
