@@ -14,10 +14,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+class ByteBuffer;
+class MainWindowSlots;
 class QWidget;
 class TreeModel;
-class frmMain;
 
 // The printer list (FormAllNetwork).
 class PrinterListScreen {
@@ -26,10 +29,21 @@ class PrinterListScreen {
     virtual QWidget* Window() = 0;
     // Lists the configured printers; a printer whose window is open has its data read again.
     virtual void FillPrinters() = 0;
+    // Waits, then reads the printer back into its window (other windows call it after they
+    // changed a printer). Nothing by default.
+    virtual void WaitAndRefresh(double& seconds, int16_t& printerNumber) {
+        static_cast<void>(seconds);
+        static_cast<void>(printerNumber);
+    }
+    // The lines of the list as it shows them (none by default).
+    virtual std::vector<std::string> ListedPrinters() const { return {}; }
+    // The list's byte buffer, through which other windows read files (null: none).
+    virtual ByteBuffer* WorkBuffer() { return nullptr; }
 };
 
 // The window of one printer (FormOnePrinter). It stays hidden until its caller shows it
-// (frmMain::ShowChild). When it closes it gives its slot back (frmMain::ReleasePrinterSlot) and
+// (MainWindowSlots::ShowChild). When it closes it gives its slot back
+// (MainWindowSlots::ReleasePrinterSlot) and
 // marks its printer as no longer displayed.
 class PrinterScreen {
   public:
@@ -42,6 +56,9 @@ class PrinterScreen {
 // The object library (FormObjects).
 class ObjectLibraryScreen {
   public:
+    // A node dragged from the library carries its key under this type to a printer window.
+    static constexpr const char* kDragMimeType = "application/x-brevik-library-node";
+
     virtual ~ObjectLibraryScreen() = default;
     virtual QWidget* Window() = 0;
     virtual void Initialize() = 0;
@@ -78,7 +95,7 @@ class SettingsDialogScreen {
     virtual void ShowModal() = 0;
 };
 
-template <typename Screen> using ScreenMaker = std::function<std::unique_ptr<Screen>(frmMain&)>;
+template <typename Screen> using ScreenMaker = std::function<std::unique_ptr<Screen>(MainWindowSlots&)>;
 
 struct ScreenMakers {
     ScreenMaker<PrinterListScreen> printerList;

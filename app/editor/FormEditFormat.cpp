@@ -11,10 +11,10 @@
 #include "app/editor/FormImageRotateStretch.h"
 #include "app/editor/FormatPreviewPane.h"
 #include "app/link/CollectionVariables.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/objects/ScreenPlacement.h"
 #include "app/settings/AllObjects.h"
 #include "app/settings/CSettings.h"
-#include "app/shell/frmMain.h"
 #include "platform/CodePage.h"
 
 #include <QCheckBox>
@@ -154,7 +154,7 @@ FormEditFormat::FormEditFormat(CSettings& settings, QWidget* parent) : QWidget(p
 
 FormEditFormat::~FormEditFormat() = default;
 
-std::unique_ptr<EditorScreen> FormEditFormat::Make(frmMain& main) {
+std::unique_ptr<EditorScreen> FormEditFormat::Make(MainWindowSlots& main) {
     return std::make_unique<FormEditFormat>(main.GlobalSettings);
 }
 

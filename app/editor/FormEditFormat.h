@@ -49,7 +49,7 @@ class FormEditFormat : public QWidget, public EditorScreen, public FormatEditorE
     explicit FormEditFormat(CSettings& settings, QWidget* parent = nullptr);
     ~FormEditFormat() override;
 
-    static std::unique_ptr<EditorScreen> Make(frmMain& main);
+    static std::unique_ptr<EditorScreen> Make(MainWindowSlots& main);
     static constexpr const char* kPlacementSection = "FormEditFormat";
     // Design size of the window, in twips.
     static constexpr int kDesignWidth = 8955;

@@ -2,15 +2,15 @@
 #include "app/core/AllTexts.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
+#include "app/core/ScreenSlots.h"
 #include "app/core/UiServices.h"
 #include "app/core/WindowFrame.h"
 #include "app/editor/FormEditFormat.h"
 #include "app/editor/FormSaveAs.h"
 #include "app/editor/FormatPreviewPane.h"
-#include "app/screens/FormAllNetwork.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/settings/CSettings.h"
 #include "app/settings/ClassDirectories.h"
-#include "app/shell/frmMain.h"
 
 #include <QCheckBox>
 #include <QSaveFile>
@@ -106,7 +106,7 @@ void FormEditFormat::SaveAs() {
     loading_ = false;
     CheckFormatModified->setChecked(false);
     CloseConfirmed();
-    if (frmMain* main = frmMain::Instance())
+    if (MainWindowSlots* main = MainWindowSlots::Instance())
         if (auto* library = dynamic_cast<ObjectLibraryScreen*>(main->ObjectLibraryWindow()))
             library->FillTreeObjects();
 }
@@ -117,7 +117,7 @@ void FormEditFormat::Send() {
         // A close asked for while the text goes out waits until it has gone.
         CloseGuard hold(this);
         format_.FormatTextToEdit = RichText->Bytes();
-        frmMain* main = frmMain::Instance();
+        MainWindowSlots* main = MainWindowSlots::Instance();
         sent = format_.SendTheFormat(1, main, main ? main->ProgressBar1 : nullptr, comm_,
                                      settings_->TheCommGeneral.get(), 0);
     } catch (const std::exception& e) {
@@ -128,8 +128,8 @@ void FormEditFormat::Send() {
     if (!sent) return;
     int16_t printer = GlobalNetworkPrinter;
     CloseConfirmed();
-    if (frmMain* main = frmMain::Instance()) {
-        if (auto* list = dynamic_cast<FormAllNetwork*>(main->PrinterListWindow())) {
+    if (MainWindowSlots* main = MainWindowSlots::Instance()) {
+        if (PrinterListScreen* list = main->PrinterList()) {
             double seconds = 2.0;
             list->WaitAndRefresh(seconds, printer);
         }

@@ -83,7 +83,7 @@ FormEditObject::FormEditObject(QWidget* parent) : QWidget(parent) {
 
 FormEditObject::~FormEditObject() = default;
 
-std::unique_ptr<EditorScreen> FormEditObject::Make(frmMain&) {
+std::unique_ptr<EditorScreen> FormEditObject::Make(MainWindowSlots&) {
     return std::make_unique<FormEditObject>();
 }
 

@@ -22,7 +22,7 @@ class FormEditObject : public QWidget, public EditorScreen, public ObjectViewerE
     explicit FormEditObject(QWidget* parent = nullptr);
     ~FormEditObject() override;
 
-    static std::unique_ptr<EditorScreen> Make(frmMain& main);
+    static std::unique_ptr<EditorScreen> Make(MainWindowSlots& main);
 
     QWidget* Window() override { return this; }
     void Initialize(const std::string& pstTheName, const std::string& pstFullFileName) override;

@@ -3,16 +3,16 @@
 #include "app/core/AllTexts.h"
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
+#include "app/core/ScreenSlots.h"
 #include "app/core/Software.h"
 #include "app/core/WindowFrame.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/TVL_Serie2.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/objects/SavedObject.h"
 #include "app/objects/ScreenPlacement.h"
-#include "app/screens/FormAllNetwork.h"
 #include "app/settings/CSettings.h"
 #include "app/settings/Captions.h"
-#include "app/shell/frmMain.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -95,7 +95,7 @@ FormEditVariables::FormEditVariables(CSettings& settings, QWidget* parent)
 
 FormEditVariables::~FormEditVariables() = default;
 
-std::unique_ptr<VariablesEditorScreen> FormEditVariables::Make(frmMain& main) {
+std::unique_ptr<VariablesEditorScreen> FormEditVariables::Make(MainWindowSlots& main) {
     return std::make_unique<FormEditVariables>(main.GlobalSettings);
 }
 
@@ -147,7 +147,7 @@ void FormEditVariables::Send() {
         ErrorMng::ShowRemarkMessage(AllTexts::GetText(309), AllTexts::GetText(2471));
         return;
     }
-    frmMain* main = frmMain::Instance();
+    MainWindowSlots* main = MainWindowSlots::Instance();
     Displays::SetStatusPanelText("ON", AllTexts::GetText(2400), main ? main->StatusBar_Hrz : nullptr);
     if (main) main->setCursor(Qt::WaitCursor);
     try {
@@ -178,7 +178,7 @@ void FormEditVariables::Send() {
     if (printer != settings_.ThePrinterNetwork.ConstIndexPrinterNoNetwork && printer >= 1 &&
         printer <= settings_.ThePrinterNetwork.Count() &&
         settings_.ThePrinterNetwork.Item(printer).bDisplayed && main) {
-        if (auto* list = dynamic_cast<FormAllNetwork*>(main->PrinterListWindow())) {
+        if (PrinterListScreen* list = main->PrinterList()) {
             double seconds = 2.0;
             list->WaitAndRefresh(seconds, printer);
         }

@@ -27,7 +27,7 @@ class FormEditVariables : public QWidget, public VariablesEditorScreen, public V
     explicit FormEditVariables(CSettings& settings, QWidget* parent = nullptr);
     ~FormEditVariables() override;
 
-    static std::unique_ptr<VariablesEditorScreen> Make(frmMain& main);
+    static std::unique_ptr<VariablesEditorScreen> Make(MainWindowSlots& main);
     static constexpr const char* kPlacementSection = "FormEditVariables";
 
     QWidget* Window() override { return this; }

@@ -1,6 +1,7 @@
 #include "app/library/DownloadObjects.h"
 
 #include "app/core/AllTexts.h"
+#include "app/core/ScreenSlots.h"
 #include "app/library/FormDownloadTo.h"
 #include "app/link/CollectionVariables.h"
 #include "app/objects/ClassFirmware.h"
@@ -8,25 +9,21 @@
 #include "app/objects/ClassFormatCommon.h"
 #include "app/objects/ClassGraphic.h"
 #include "app/objects/ClassPrinterMemory.h"
-#include "app/screens/FormAllNetwork.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/settings/CSettings.h"
-#include "app/shell/frmMain.h"
 
 #include <QListWidget>
 
 namespace {
 
 // The lines of the printer list as the list window shows them.
-std::vector<std::string> PrinterLines(frmMain* main) {
-    std::vector<std::string> lines;
-    if (FormAllNetwork* list = FormAllNetwork::Of(main))
-        for (int i = 0; i < list->ListNetworkPrinters->count(); ++i)
-            lines.push_back(AllTexts::FromDisplay(list->ListNetworkPrinters->item(i)->text()));
-    return lines;
+std::vector<std::string> PrinterLines(MainWindowSlots* main) {
+    PrinterListScreen* list = main->PrinterList();
+    return list ? list->ListedPrinters() : std::vector<std::string>();
 }
 
 void Show(const FormDownloadTo::Objects& objects, const std::string& folder = std::string()) {
-    frmMain* main = frmMain::Instance();
+    MainWindowSlots* main = MainWindowSlots::Instance();
     if (!main) return;
     FormDownloadTo dialog(main);
     dialog.Initialize_Download(PrinterLines(main), main->GlobalSettings, objects, folder);

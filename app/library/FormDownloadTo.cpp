@@ -3,19 +3,20 @@
 #include "app/core/AllTexts.h"
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
+#include "app/core/ScreenSlots.h"
 #include "app/core/Software.h"
 #include "app/link/CollectionVariables.h"
+#include "app/objects/ByteBuffer.h"
 #include "app/objects/ClassFirmware.h"
 #include "app/objects/ClassFont.h"
 #include "app/objects/ClassFormatCommon.h"
 #include "app/objects/ClassGraphic.h"
 #include "app/objects/ClassPrinterMemory.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/objects/PrinterConversation.h"
 #include "app/objects/SavedObject.h"
 #include "app/objects/ScreenPlacement.h"
-#include "app/screens/FormAllNetwork.h"
 #include "app/settings/CSettings.h"
-#include "app/shell/frmMain.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -43,9 +44,10 @@ QString Q(int text) {
 }
 
 // The list window's work buffer through which request files are read, else one of our own.
-ByteBuffer& WorkBuffer(frmMain* main, ByteBuffer& scratch) {
-    FormAllNetwork* list = FormAllNetwork::Of(main);
-    return list ? list->RichTextBoxTemp : scratch;
+ByteBuffer& WorkBuffer(MainWindowSlots* main, ByteBuffer& scratch) {
+    PrinterListScreen* list = main ? main->PrinterList() : nullptr;
+    ByteBuffer* buffer = list ? list->WorkBuffer() : nullptr;
+    return buffer ? *buffer : scratch;
 }
 
 } // namespace
@@ -231,7 +233,7 @@ void FormDownloadTo::Download(bool automatic) {
     LocalComm = &LocalSettings->AffectAllValuesForComm(number);
     SavePlacement();
     accept();
-    frmMain* main = frmMain::Instance();
+    MainWindowSlots* main = MainWindowSlots::Instance();
     QProgressBar* progress = main ? main->ProgressBar1 : nullptr;
     ClassGeneralComm* general = LocalSettings->TheCommGeneral.get();
     if (main) main->setCursor(Qt::WaitCursor);

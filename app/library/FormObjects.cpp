@@ -7,13 +7,13 @@
 #include "app/core/FileManagement.h"
 #include "app/core/WindowFrame.h"
 #include "app/objects/ClassPrinterMemory.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/objects/SavedObject.h"
 #include "app/objects/ScreenPlacement.h"
 #include "app/objects/TreeModelView.h"
 #include "app/settings/AllObjects.h"
 #include "app/settings/CSettings.h"
 #include "app/settings/ClassDirectories.h"
-#include "app/shell/frmMain.h"
 #include "platform/CodePage.h"
 
 #include <QApplication>
@@ -87,7 +87,7 @@ namespace {
 const std::vector<FormObjects::Branch>& Branches();
 } // namespace
 
-FormObjects::FormObjects(CSettings& settings, frmMain* main, QWidget* parent)
+FormObjects::FormObjects(CSettings& settings, MainWindowSlots* main, QWidget* parent)
     : QWidget(parent), ImageWriter(settings), settings_(settings), main_(main) {
     setObjectName("FormObjects");
     setWindowTitle("FormObjects");

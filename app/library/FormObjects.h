@@ -21,17 +21,15 @@ class CSettings;
 class QMenu;
 class QTreeWidgetItem;
 class TreeModelView;
-class frmMain;
+class MainWindowSlots;
 
 class FormObjects : public QWidget, public ObjectLibraryScreen {
     Q_OBJECT
   public:
-    // The MIME type of a drag out of the tree: the dragged node's key in UTF-8.
-    static constexpr const char* kDragMimeType = "application/x-brevik-library-node";
     static constexpr const char* kPlacementSection = "FormObjects";
 
     // main may be null (tests of the window alone).
-    FormObjects(CSettings& settings, frmMain* main, QWidget* parent = nullptr);
+    FormObjects(CSettings& settings, MainWindowSlots* main, QWidget* parent = nullptr);
     ~FormObjects() override;
 
     QWidget* Window() override { return this; }
@@ -112,7 +110,7 @@ class FormObjects : public QWidget, public ObjectLibraryScreen {
     bool MayChangeStore() const;
 
     CSettings& settings_;
-    frmMain* main_;
+    MainWindowSlots* main_;
     std::string editingKey_;
     std::string dropHighlightKey_;
     QPoint pressPoint_;

@@ -13,12 +13,12 @@
 #include "app/objects/ClassGraphic.h"
 #include "app/objects/ClassPrinterMemory.h"
 #include "app/objects/FormProperties.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/objects/SavedObject.h"
 #include "app/objects/SavedObjectActions.h"
 #include "app/objects/TreeModelView.h"
 #include "app/settings/CSettings.h"
 #include "app/settings/ClassDirectories.h"
-#include "app/shell/frmMain.h"
 
 #include <QMenu>
 

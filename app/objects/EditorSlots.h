@@ -1,5 +1,5 @@
 // The format editor and the object viewer as the object actions use them. The main window's
-// opener creates the window (frmMain::LoadNewDoc); the window class implements these entries
+// opener creates the window (MainWindowSlots::LoadNewDoc); the window class implements these entries
 // next to EditorScreen, and the caller sets it up through them in the order of its action.
 #pragma once
 

@@ -3,8 +3,8 @@
 #include "app/core/AllTexts.h"
 #include "app/core/Displays.h"
 #include "app/link/CommAllDevices2004.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/settings/ClassComm.h"
-#include "app/shell/frmMain.h"
 
 #include <QStatusBar>
 #include <QWidget>
@@ -14,7 +14,7 @@
 namespace ObjectSteps {
 
 QStatusBar* MainStatusBar() {
-    frmMain* main = frmMain::Instance();
+    MainWindowSlots* main = MainWindowSlots::Instance();
     return main ? main->StatusBar_Hrz : nullptr;
 }
 

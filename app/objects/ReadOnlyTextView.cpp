@@ -25,7 +25,7 @@ ReadOnlyTextView::ReadOnlyTextView(QWidget* parent) : QWidget(parent) {
     resize(640, 480);
 }
 
-std::unique_ptr<EditorScreen> ReadOnlyTextView::Make(frmMain&) {
+std::unique_ptr<EditorScreen> ReadOnlyTextView::Make(MainWindowSlots&) {
     return std::make_unique<ReadOnlyTextView>();
 }
 

@@ -21,7 +21,7 @@ class ReadOnlyTextView : public QWidget,
   public:
     explicit ReadOnlyTextView(QWidget* parent = nullptr);
 
-    static std::unique_ptr<EditorScreen> Make(frmMain& main);
+    static std::unique_ptr<EditorScreen> Make(MainWindowSlots& main);
 
     QWidget* Window() override { return this; }
 

@@ -9,11 +9,11 @@
 #include "app/link/TVL_Serie2.h"
 #include "app/objects/ClassFormatCommon.h"
 #include "app/objects/EditorSlots.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/objects/SavedObject.h"
 #include "app/settings/AllObjects.h"
 #include "app/settings/CSettings.h"
 #include "app/settings/ClassDirectories.h"
-#include "app/shell/frmMain.h"
 
 #include <QStatusBar>
 #include <QWidget>
@@ -23,23 +23,23 @@
 namespace EditorSlots {
 
 FormatEditorEntries* OpenFormatEditor() {
-    frmMain* main = frmMain::Instance();
+    MainWindowSlots* main = MainWindowSlots::Instance();
     if (!main) return nullptr;
-    main->LoadNewDoc(0, frmMain::DocumentKind::FormatEditor);
+    main->LoadNewDoc(0, MainWindowSlots::DocumentKind::FormatEditor);
     return dynamic_cast<FormatEditorEntries*>(main->CurrentFormatEditor());
 }
 
 ObjectViewerEntries* OpenObjectViewer() {
-    frmMain* main = frmMain::Instance();
+    MainWindowSlots* main = MainWindowSlots::Instance();
     if (!main) return nullptr;
-    main->LoadNewDoc(0, frmMain::DocumentKind::ObjectViewer);
+    main->LoadNewDoc(0, MainWindowSlots::DocumentKind::ObjectViewer);
     return dynamic_cast<ObjectViewerEntries*>(main->CurrentObjectViewer());
 }
 
 VariablesEditorEntries* OpenVariablesEditor(int16_t printerNumber) {
-    frmMain* main = frmMain::Instance();
+    MainWindowSlots* main = MainWindowSlots::Instance();
     if (!main) return nullptr;
-    main->LoadNewDoc(printerNumber, frmMain::DocumentKind::VariablesEditor);
+    main->LoadNewDoc(printerNumber, MainWindowSlots::DocumentKind::VariablesEditor);
     return dynamic_cast<VariablesEditorEntries*>(main->CurrentVariablesEditor());
 }
 
@@ -50,7 +50,7 @@ namespace {
 
 QStatusBar* statusBarOf(QWidget* form) {
     QStatusBar* bar = form ? form->findChild<QStatusBar*>("StatusBar_Hrz") : nullptr;
-    if (!bar && frmMain::Instance()) bar = frmMain::Instance()->StatusBar_Hrz;
+    if (!bar && MainWindowSlots::Instance()) bar = MainWindowSlots::Instance()->StatusBar_Hrz;
     return bar;
 }
 
@@ -138,7 +138,7 @@ bool GetObjectFromPrinterAndOpen(const std::string& objectName, CSettings& setti
         }
     }
     if (formWithStatusBar) formWithStatusBar->unsetCursor();
-    if (frmMain* main = frmMain::Instance()) main->unsetCursor();
+    if (MainWindowSlots* main = MainWindowSlots::Instance()) main->unsetCursor();
     Displays::SetStatusPanelText("OFF", "", statusBarOf(formWithStatusBar));
     return result;
 }

@@ -10,6 +10,7 @@
 #include "app/link/TVL_Serie2.h"
 #include "app/objects/ClassPrinterMemory.h"
 #include "app/objects/FormSavePrinterMemory.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/objects/PrinterConversation.h"
 #include "app/objects/SavedObject.h"
 #include "app/objects/ScreenPlacement.h"
@@ -18,7 +19,6 @@
 #include "app/screens/PrinterReadBack.h"
 #include "app/settings/AllObjects.h"
 #include "app/settings/CSettings.h"
-#include "app/shell/frmMain.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -38,8 +38,9 @@ constexpr const char* kSection = "FormAllNetwork";
 constexpr int kLineHeight = 300; // twips per printer, and for the frame
 constexpr int kListMargin = 100;
 // The toolbar buttons that close or rebuild the windows a conversation writes to.
-constexpr std::array<int, 4> kButtonsHeldDuringConversation{frmMain::kButtonCloseAll, frmMain::kButtonRefresh,
-                                                            frmMain::kButtonSettings, frmMain::kButtonLogOff};
+constexpr std::array<int, 4> kButtonsHeldDuringConversation{
+    MainWindowSlots::kButtonCloseAll, MainWindowSlots::kButtonRefresh, MainWindowSlots::kButtonSettings,
+    MainWindowSlots::kButtonLogOff};
 
 FormAllNetwork::ImportHandler& importHandler() {
     static FormAllNetwork::ImportHandler handler = [](FormAllNetwork& list, int16_t printer) {
@@ -51,7 +52,7 @@ FormAllNetwork::ImportHandler& importHandler() {
 // The main window as the read-back sees it: its printer windows, the save dialog, its status bar.
 class MainWindowHost : public ReadBackHost {
   public:
-    MainWindowHost(CSettings& settings, frmMain* main) : settings_(settings), main_(main) {}
+    MainWindowHost(CSettings& settings, MainWindowSlots* main) : settings_(settings), main_(main) {}
 
     FormOnePrinter* WindowAt(int16_t slot) const {
         return main_ ? qobject_cast<FormOnePrinter*>(main_->PrinterDocument(slot)) : nullptr;
@@ -62,7 +63,7 @@ class MainWindowHost : public ReadBackHost {
     }
     int16_t OpenPrinterWindow(int16_t printerNumber) override {
         if (!main_) return -1;
-        const int16_t slot = main_->LoadNewDoc(printerNumber, frmMain::DocumentKind::PrinterWindow);
+        const int16_t slot = main_->LoadNewDoc(printerNumber, MainWindowSlots::DocumentKind::PrinterWindow);
         return WindowAt(slot) ? slot : int16_t{-1};
     }
     bool FillPrinterWindow(int16_t slot, std::string& reply, const std::string& request) override {
@@ -91,12 +92,12 @@ class MainWindowHost : public ReadBackHost {
 
   private:
     CSettings& settings_;
-    QPointer<frmMain> main_;
+    QPointer<MainWindowSlots> main_;
 };
 
 } // namespace
 
-FormAllNetwork::FormAllNetwork(CSettings& settings, frmMain* main, QWidget* parent)
+FormAllNetwork::FormAllNetwork(CSettings& settings, MainWindowSlots* main, QWidget* parent)
     : QWidget(parent), settings_(settings), main_(main) {
     setObjectName("FormAllNetwork");
     LocalSettings = &settings_;
@@ -126,8 +127,15 @@ FormAllNetwork::~FormAllNetwork() {
     if (PrinterConversation::IsBusy()) OnConversationChanged(false);
 }
 
-FormAllNetwork* FormAllNetwork::Of(const frmMain* main) {
+FormAllNetwork* FormAllNetwork::Of(const MainWindowSlots* main) {
     return main ? qobject_cast<FormAllNetwork*>(main->PrinterListWindow()) : nullptr;
+}
+
+std::vector<std::string> FormAllNetwork::ListedPrinters() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < ListNetworkPrinters->count(); ++i)
+        lines.push_back(AllTexts::FromDisplay(ListNetworkPrinters->item(i)->text()));
+    return lines;
 }
 
 void FormAllNetwork::LoadPlacement() {
@@ -210,7 +218,7 @@ void FormAllNetwork::WaitAndRefresh(double& seconds, int16_t& printerNumber) {
     }
     if (!AllObjects::IsAllowedForCurrentLevel("FunctionRefresh", settings_)) return;
     CloseGuard hold(this);
-    QPointer<frmMain> main = main_;
+    QPointer<MainWindowSlots> main = main_;
     {
         // The pause belongs to the action that asked for it: no other conversation meanwhile.
         PrinterConversation pause;
@@ -224,7 +232,7 @@ void FormAllNetwork::WaitAndRefresh(double& seconds, int16_t& printerNumber) {
 void FormAllNetwork::SendSimpleCommandAndDisplay(int16_t printerNumber, MenuAction commandAction) {
     if (PrinterConversation::IsBusy()) return;
     CloseGuard hold(this);
-    QPointer<frmMain> main = main_;
+    QPointer<MainWindowSlots> main = main_;
     CSettings& settings = settings_;
     QStatusBar* bar = main ? main->StatusBar_Hrz : nullptr;
     auto step = [](auto work) {

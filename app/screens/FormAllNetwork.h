@@ -14,11 +14,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CSettings;
 class QListWidget;
 class QMenu;
-class frmMain;
+class MainWindowSlots;
 
 class FormAllNetwork : public QWidget, public PrinterListScreen {
     Q_OBJECT
@@ -36,7 +37,7 @@ class FormAllNetwork : public QWidget, public PrinterListScreen {
     };
 
     // main may be null (tests of the list alone).
-    FormAllNetwork(CSettings& settings, frmMain* main, QWidget* parent = nullptr);
+    FormAllNetwork(CSettings& settings, MainWindowSlots* main, QWidget* parent = nullptr);
     ~FormAllNetwork() override;
 
     QWidget* Window() override { return this; }
@@ -46,7 +47,9 @@ class FormAllNetwork : public QWidget, public PrinterListScreen {
     bool SaveDisplayPrinterData(int16_t printerNumber, const std::string& mode);
     // Waits, then reads the printer back into its window; nothing when its window is closed, the
     // level lacks "FunctionRefresh" or the number is 0. Returns after the wait and the refresh.
-    void WaitAndRefresh(double& seconds, int16_t& printerNumber);
+    void WaitAndRefresh(double& seconds, int16_t& printerNumber) override;
+    std::vector<std::string> ListedPrinters() const override;
+    ByteBuffer* WorkBuffer() override { return &RichTextBoxTemp; }
     // One repair command (Init, Inew, DeleteErrors or Iprog) on its own link, then the refresh
     // its command asks for.
     void SendSimpleCommandAndDisplay(int16_t printerNumber, MenuAction command);
@@ -66,7 +69,7 @@ class FormAllNetwork : public QWidget, public PrinterListScreen {
     void ListNetworkPrinters_DblClick();
 
     // The list window of the main window (null when none is open).
-    static FormAllNetwork* Of(const frmMain* main);
+    static FormAllNetwork* Of(const MainWindowSlots* main);
 
     CSettings* LocalSettings = nullptr;
     QListWidget* ListNetworkPrinters = nullptr;
@@ -89,7 +92,7 @@ class FormAllNetwork : public QWidget, public PrinterListScreen {
     void AfterExport();
 
     CSettings& settings_;
-    QPointer<frmMain> main_;
+    QPointer<MainWindowSlots> main_;
     bool placed_ = false;
     bool unloaded_ = false;
 };

@@ -5,11 +5,11 @@
 #include "app/core/FileManagement.h"
 #include "app/core/Software.h"
 #include "app/objects/ClassPrinterMemory.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/objects/PrinterConversation.h"
 #include "app/objects/SavedObject.h"
 #include "app/screens/FormAllNetwork.h"
 #include "app/settings/CSettings.h"
-#include "app/shell/frmMain.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -217,7 +217,7 @@ bool Run(FormAllNetwork& list, int16_t printerNumber) {
     if (!SavedObject::IsImageFolderName(dataFolder)) return false;
     const std::string source =
         FileManagement::BuildFullFileName(settings.stImportExportFullDirectory, dataFolder);
-    frmMain* main = frmMain::Instance();
+    MainWindowSlots* main = MainWindowSlots::Instance();
     QWidget* statusForm = main;
     QProgressBar* progress = main ? main->ProgressBar1 : nullptr;
     PrinterConversation talking;

@@ -5,12 +5,12 @@
 #include "app/core/ErrorMng.h"
 #include "app/core/WindowFrame.h"
 #include "app/link/ClassTVLCommandCommon.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/objects/SavedObject.h"
 #include "app/objects/ScreenPlacement.h"
 #include "app/objects/TreeModelView.h"
 #include "app/screens/PrinterReadBack.h"
 #include "app/settings/CSettings.h"
-#include "app/shell/frmMain.h"
 
 #include <QCloseEvent>
 
@@ -37,7 +37,7 @@ void ShowClosable(int line1, int line2) {
 
 } // namespace
 
-FormOnePrinter::FormOnePrinter(CSettings& settings, frmMain* main, QWidget* parent)
+FormOnePrinter::FormOnePrinter(CSettings& settings, MainWindowSlots* main, QWidget* parent)
     : QWidget(parent), settings_(settings), main_(main) {
     setObjectName("FormOnePrinter");
     setWindowTitle("FormOnePrinter");

@@ -18,13 +18,13 @@ class CSettings;
 class ClassComm;
 class QMenu;
 class TreeModelView;
-class frmMain;
+class MainWindowSlots;
 
 class FormOnePrinter : public QWidget, public PrinterScreen {
     Q_OBJECT
   public:
     // main may be null (tests): the window then only keeps its printer entry up to date.
-    FormOnePrinter(CSettings& settings, frmMain* main, QWidget* parent = nullptr);
+    FormOnePrinter(CSettings& settings, MainWindowSlots* main, QWidget* parent = nullptr);
 
     QWidget* Window() override { return this; }
     void Initialize(int16_t piNetworkNumber) override;
@@ -92,7 +92,7 @@ class FormOnePrinter : public QWidget, public PrinterScreen {
     void RestorePointer();
 
     CSettings& settings_;
-    frmMain* main_;
+    MainWindowSlots* main_;
     int16_t slot_ = -1;
     int16_t groupNetworkNumber_ = 0; // as the last group reply reported it
     bool unloaded_ = false;

@@ -5,7 +5,6 @@
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/WindowFrame.h"
-#include "app/library/FormObjects.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/TVL_Serie2.h"
 #include "app/objects/ClassFirmware.h"
@@ -16,6 +15,7 @@
 #include "app/objects/EditorSlots.h"
 #include "app/objects/FormProperties.h"
 #include "app/objects/LibraryMenuPlan.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/objects/PrinterConversation.h"
 #include "app/objects/SavedObject.h"
 #include "app/objects/SavedObjectActions.h"
@@ -27,7 +27,6 @@
 #include "app/settings/CSettings.h"
 #include "app/settings/Captions.h"
 #include "app/settings/ClassDirectories.h"
-#include "app/shell/frmMain.h"
 
 #include <QDropEvent>
 #include <QMenu>
@@ -47,7 +46,7 @@ void OpenVariableEditorOfMain(int16_t printer, bool mechanical, const std::strin
     editor->Initialize(printer, mechanical);
     editor->ChangeAVariable(name, commandName, value);
     // The window area took it hidden: the editor shows itself, not its frame.
-    if (frmMain* main = frmMain::Instance()) main->ShowChild(main->CurrentVariablesEditor());
+    if (MainWindowSlots* main = MainWindowSlots::Instance()) main->ShowChild(main->CurrentVariablesEditor());
 }
 
 FormOnePrinter::VariableEditorOpener& VariableEditor() {
@@ -61,7 +60,7 @@ void ShowInformationBox(const std::string& kind, const std::string& text) {
 }
 
 // Reads the printer back into its window after the pause, when the list window is there.
-void Refresh(frmMain* main, double seconds, int16_t printer) {
+void Refresh(MainWindowSlots* main, double seconds, int16_t printer) {
     if (seconds <= 0) return;
     if (FormAllNetwork* list = FormAllNetwork::Of(main)) list->WaitAndRefresh(seconds, printer);
 }
@@ -134,7 +133,7 @@ void FormOnePrinter::MenuRightClickSymbol_Click(int action) {
     const std::string text = node->Caption();
     const std::string key = node->Key();
     const int16_t printer = GlobalNetworkPrinterIndex;
-    QPointer<frmMain> main = main_;
+    QPointer<MainWindowSlots> main = main_;
     double refresh = 0;
     if (action == static_cast<int>(FormAllNetwork::MenuAction::DeleteErrors)) {
         // The list's repair command holds its own conversation and refreshes on its own.
@@ -236,7 +235,7 @@ void FormOnePrinter::TreePrinterData_DragDrop(TreeModel* library, const std::str
     library->Select(dragged);
     CloseGuard hold(this);
     const int16_t printer = GlobalNetworkPrinterIndex;
-    QPointer<frmMain> main = main_;
+    QPointer<MainWindowSlots> main = main_;
     double refresh = 0;
     try {
         PrinterConversation talking;
@@ -367,7 +366,7 @@ bool FormOnePrinter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (drag->mimeData()->hasFormat(FormObjects::kDragMimeType))
+        if (drag->mimeData()->hasFormat(ObjectLibraryScreen::kDragMimeType))
             drag->acceptProposedAction();
         else
             drag->ignore();
@@ -375,9 +374,9 @@ bool FormOnePrinter::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (!drop->mimeData()->hasFormat(FormObjects::kDragMimeType)) return true;
+        if (!drop->mimeData()->hasFormat(ObjectLibraryScreen::kDragMimeType)) return true;
         drop->acceptProposedAction();
-        const std::string key = drop->mimeData()->data(FormObjects::kDragMimeType).toStdString();
+        const std::string key = drop->mimeData()->data(ObjectLibraryScreen::kDragMimeType).toStdString();
         auto* library = main_ ? dynamic_cast<ObjectLibraryScreen*>(main_->ObjectLibraryWindow()) : nullptr;
         TreePrinterData_DragDrop(library ? library->TreeObj() : nullptr, key);
         return true;

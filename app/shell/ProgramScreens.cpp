@@ -5,6 +5,7 @@
 #include "app/editor/FormEditVariables.h"
 #include "app/library/FormObjects.h"
 #include "app/objects/FormProperties.h"
+#include "app/objects/MainWindowSlots.h"
 #include "app/objects/ReadOnlyTextView.h"
 #include "app/screens/FormAllNetwork.h"
 #include "app/screens/FormOnePrinter.h"
@@ -13,16 +14,20 @@
 
 void InstallProgramScreens() {
     ScreenMakers& makers = Screens();
-    makers.printerList = [](frmMain& main) {
+    makers.printerList = [](MainWindowSlots& main) {
         return std::make_unique<FormAllNetwork>(main.GlobalSettings, &main);
     };
-    makers.printerWindow = [](frmMain& main) {
+    makers.printerWindow = [](MainWindowSlots& main) {
         return std::make_unique<FormOnePrinter>(main.GlobalSettings, &main);
     };
-    makers.objectLibrary = [](frmMain& main) { return std::make_unique<FormObjects>(main.GlobalSettings, &main); };
+    makers.objectLibrary = [](MainWindowSlots& main) {
+        return std::make_unique<FormObjects>(main.GlobalSettings, &main);
+    };
     makers.formatEditor = FormEditFormat::Make;
     makers.variablesEditor = FormEditVariables::Make;
     makers.objectViewer = FormEditObject::Make;
     FormProperties::InstallAsStoreOpener();
-    makers.settingsDialog = [](frmMain& main) { return std::make_unique<TheseSettings>(main.GlobalSettings, &main); };
+    makers.settingsDialog = [](MainWindowSlots& main) {
+        return std::make_unique<TheseSettings>(main.GlobalSettings, &main);
+    };
 }

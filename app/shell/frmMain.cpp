@@ -64,11 +64,6 @@ constexpr int kDefaultWidth = 6500;
 constexpr int kDefaultHeight = 6500;
 constexpr int kWindowStateMinimised = 1;
 
-frmMain*& instance() {
-    static frmMain* window = nullptr;
-    return window;
-}
-
 struct ToolbarButtonText {
     int index;
     const char* key;
@@ -87,7 +82,7 @@ constexpr std::array<const char*, 6> kObjectRights{"DataFirmware", "DataFonts", 
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+frmMain::frmMain(QWidget* parent) : MainWindowSlots(parent) {
     setObjectName("frmMain");
     setWindowIcon(ProgramPictures::ProgramIcon());
 
@@ -110,7 +105,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     BuildToolbar();
     WinsockToUse = MainLink::CreateSocketControl();
-    instance() = this;
+    CurrentInstance() = this;
     LoadMainPlacement();
 }
 
@@ -118,11 +113,12 @@ frmMain::~frmMain() {
     // The child windows outlive this body; they must not call back into a window half gone.
     for (const PrinterSlot& entry : PrinterDocuments)
         if (entry.window) disconnect(entry.window, nullptr, this, nullptr);
-    if (instance() == this) instance() = nullptr;
+    if (CurrentInstance() == this) CurrentInstance() = nullptr;
 }
 
 frmMain* frmMain::Instance() {
-    return instance();
+    // Only the main window registers itself.
+    return static_cast<frmMain*>(CurrentInstance());
 }
 
 void frmMain::BuildToolbar() {

@@ -4,9 +4,8 @@
 #pragma once
 
 #include "app/core/ScreenSlots.h"
-#include "app/settings/CSettings.h"
+#include "app/objects/MainWindowSlots.h"
 
-#include <QMainWindow>
 #include <QPointer>
 
 #include <cstdint>
@@ -22,20 +21,9 @@ class QStatusBar;
 class QToolBar;
 class TcpSocketControl;
 
-class frmMain : public QMainWindow {
+class frmMain : public MainWindowSlots {
     Q_OBJECT
   public:
-    // The kinds of window LoadNewDoc opens.
-    enum class DocumentKind { PrinterList, PrinterWindow, VariablesEditor, FormatEditor, ObjectViewer };
-
-    // Index of each toolbar button (1-based; the others are separators).
-    static constexpr int kButtonCount = 17;
-    static constexpr int kButtonCloseAll = 2;
-    static constexpr int kButtonRefresh = 5;
-    static constexpr int kButtonSettings = 11;
-    static constexpr int kButtonLogOff = 13;
-    static constexpr int kButtonQuestion = 17;
-
     // The window's load step: controls, placement from the settings store (defaults 1000, 1000,
     // 6500, 6500 twips), no printer window.
     explicit frmMain(QWidget* parent = nullptr);
@@ -44,14 +32,12 @@ class frmMain : public QMainWindow {
     // The main window of the run (null before it is made and after it is gone).
     static frmMain* Instance();
 
-    CSettings GlobalSettings;
-
     // True when the main window's placement has never been stored under this title.
     static bool IsItFirstRun();
 
     // Opens a window of the kind. Printer window: the slot it got (the caller shows it);
     // editors and viewer: -1; the printer list and anything else: 0.
-    int16_t LoadNewDoc(int16_t piNetworkNumber, DocumentKind pFormType);
+    int16_t LoadNewDoc(int16_t piNetworkNumber, DocumentKind pFormType) override;
     void RefreshAllScreens();
     void CallSettings();
     void Initialize_Allocation();
@@ -61,30 +47,26 @@ class frmMain : public QMainWindow {
 
     // Printer windows: the window of a slot (null when the slot is free) and the number of
     // slots that hold an open printer window.
-    QWidget* PrinterDocument(int16_t slot) const;
-    int16_t PrinterDocumentCount() const;
+    QWidget* PrinterDocument(int16_t slot) const override;
+    int16_t PrinterDocumentCount() const override;
     // A printer window gives its slot back when it closes; a slot another window holds by now
     // stays with that one.
-    void ReleasePrinterSlot(int16_t slot, const QWidget* window);
+    void ReleasePrinterSlot(int16_t slot, const QWidget* window) override;
     // Shows a child window that was opened hidden, with its frame in the window area.
-    void ShowChild(QWidget* window);
+    void ShowChild(QWidget* window) override;
 
     // The open screens (null when there is none).
-    QWidget* PrinterListWindow() const;
-    QWidget* ObjectLibraryWindow() const;
-    QWidget* CurrentFormatEditor() const;
-    QWidget* CurrentObjectViewer() const;
-    QWidget* CurrentVariablesEditor() const;
+    QWidget* PrinterListWindow() const override;
+    QWidget* ObjectLibraryWindow() const override;
+    QWidget* CurrentFormatEditor() const override;
+    QWidget* CurrentObjectViewer() const override;
+    QWidget* CurrentVariablesEditor() const override;
     // The picture the window area shows (null when it shows none).
     const QPixmap* BackgroundPicture() const;
 
     // The toolbar button at a 1-based index (separators included).
-    QAction* ToolbarButton(int index) const;
-    TcpSocketControl* SocketControl() const { return WinsockToUse.get(); }
-
-    QToolBar* tbToolBar = nullptr;
-    QStatusBar* StatusBar_Hrz = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QAction* ToolbarButton(int index) const override;
+    TcpSocketControl* SocketControl() const override { return WinsockToUse.get(); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

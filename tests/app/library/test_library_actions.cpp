@@ -91,8 +91,8 @@ class RecordingEditor : public QWidget,
 class LibraryActions : public ::testing::Test {
   protected:
     LibraryActions() {
-        Screens().formatEditor = [this](frmMain&) { return std::make_unique<RecordingEditor>(log); };
-        Screens().objectViewer = [this](frmMain&) { return std::make_unique<RecordingEditor>(log); };
+        Screens().formatEditor = [this](MainWindowSlots&) { return std::make_unique<RecordingEditor>(log); };
+        Screens().objectViewer = [this](MainWindowSlots&) { return std::make_unique<RecordingEditor>(log); };
         ClassDirectories& dirs = *bench.settings().TheDirectories;
         dirs.AvailableObjFirmware = Put("firmware", "02050512.HEX", ":00000001FF\r\n");
         dirs.AvailableObjFonts = Put("fonts", "ARIAL.TTF", fakeprinter::FontUploadReply("Arial.ttf", 0, "x"));
@@ -378,7 +378,7 @@ TEST_F(LibraryActions, TwoImagesOfOneTitleEachSendTheirOwnFolder) {
 }
 
 TEST_F(LibraryActions, AFailingWindowOpenerLeavesThePointerNormalAndNothingPending) {
-    auto failing = [this](frmMain&) -> std::unique_ptr<EditorScreen> {
+    auto failing = [this](MainWindowSlots&) -> std::unique_ptr<EditorScreen> {
         bench.main->setCursor(Qt::WaitCursor);
         throw std::runtime_error("window failed");
     };

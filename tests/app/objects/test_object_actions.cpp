@@ -69,8 +69,8 @@ class ObjectActions : public ::testing::Test {
   protected:
     ObjectActions() {
         previousScreens_ = Screens();
-        Screens().formatEditor = [this](frmMain&) { return std::make_unique<RecordingEditor>(log); };
-        Screens().objectViewer = [this](frmMain&) { return std::make_unique<RecordingEditor>(log); };
+        Screens().formatEditor = [this](MainWindowSlots&) { return std::make_unique<RecordingEditor>(log); };
+        Screens().objectViewer = [this](MainWindowSlots&) { return std::make_unique<RecordingEditor>(log); };
         main = std::make_unique<frmMain>();
         CSettings& s = settings();
         s.Initialize_Allocation();

@@ -54,7 +54,9 @@ class ListServices : public ::testing::Test {
     Bench bench;
     int libraryFills = 0;
     void SetUp() override {
-        Screens().objectLibrary = [this](frmMain&) { return std::make_unique<FakeLibrary>(libraryFills); };
+        Screens().objectLibrary = [this](MainWindowSlots&) {
+            return std::make_unique<FakeLibrary>(libraryFills);
+        };
     }
     FakeLibrary* Library() { return dynamic_cast<FakeLibrary*>(bench.main->ObjectLibraryWindow()); }
 };

@@ -93,7 +93,7 @@ class FakeObjectLibrary : public QWidget, public ObjectLibraryScreen {
 
 class FakeSettingsDialog : public SettingsDialogScreen {
   public:
-    FakeSettingsDialog(ScreenLog& log, frmMain& main) : log_(log), main_(main) {}
+    FakeSettingsDialog(ScreenLog& log, MainWindowSlots& main) : log_(log), main_(main) {}
     void InitializeValues() override { log_.events.push_back("settings InitializeValues"); }
     void ShowModal() override {
         log_.events.push_back("settings ShowModal");
@@ -102,7 +102,7 @@ class FakeSettingsDialog : public SettingsDialogScreen {
 
   private:
     ScreenLog& log_;
-    frmMain& main_;
+    MainWindowSlots& main_;
 };
 
 // Lets windows closed with deferred deletion go.
@@ -128,10 +128,10 @@ class Machine {
             Login::SetPrompter(std::make_unique<ScriptedPrompter>(loginAnswers, loginWindows));
         previousScreens_ = Screens();
         ScreenMakers& makers = Screens();
-        makers.printerList = [this](frmMain&) { return std::make_unique<FakePrinterList>(log); };
-        makers.printerWindow = [this](frmMain&) { return std::make_unique<FakePrinterWindow>(log); };
-        makers.objectLibrary = [this](frmMain&) { return std::make_unique<FakeObjectLibrary>(log); };
-        makers.settingsDialog = [this](frmMain& main) {
+        makers.printerList = [this](MainWindowSlots&) { return std::make_unique<FakePrinterList>(log); };
+        makers.printerWindow = [this](MainWindowSlots&) { return std::make_unique<FakePrinterWindow>(log); };
+        makers.objectLibrary = [this](MainWindowSlots&) { return std::make_unique<FakeObjectLibrary>(log); };
+        makers.settingsDialog = [this](MainWindowSlots& main) {
             return std::make_unique<FakeSettingsDialog>(log, main);
         };
     }

@@ -41,7 +41,7 @@ struct Road {
 class ChangedEditors : public ::testing::TestWithParam<Road> {
   protected:
     ChangedEditors() {
-        Screens().formatEditor = [](frmMain&) { return std::make_unique<ChangedEditor>(); };
+        Screens().formatEditor = [](MainWindowSlots&) { return std::make_unique<ChangedEditor>(); };
         window = machine.Start();
         auto& printers = window->GlobalSettings.ThePrinterNetwork;
         while (printers.Count() < 1)
