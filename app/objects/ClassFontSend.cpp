@@ -108,28 +108,18 @@ bool ClassFont::DeleteTheFont(int16_t pbWithConfirmDialogBox, int16_t pbDeleteOn
                               QWidget* pFormWithStatusBar, ClassComm* pcComm, ClassGeneralComm* pcCommGeneral) {
     ErrorMng::FailureScope trap;
     if (pbWithConfirmDialogBox && !Displays::AskYesNo(AllTexts::GetText(2455), FontNameWithNoSpace)) return false;
-    bool result = false;
-    try {
-        if (pbDeleteOnPort) {
-            const std::string command = TVL_Serie2::CONST_GetDeleteAFont_ESC_DA(0, 0, FontNameWithNoSpace);
-            if (!command.empty()) {
-                ObjectSteps::StatusText status(pFormWithStatusBar, AllTexts::GetText(2404));
-                ObjectSteps::Hourglass hourglass(pFormWithStatusBar);
-                const bool opened = ObjectSteps::SendOnce(command, pcComm, pcCommGeneral, pFormWithStatusBar);
-                TimeModule::WaitWithHourglass(1.0, false, pFormWithStatusBar);
-                // A printer that could not be reached deleted nothing: no refresh is to follow.
-                result = opened;
-            }
-        }
-        if (pbDeleteOnHD && !FullFileName.empty()) {
-            FileManagement::DeleteFileByShell(FullFileName);
-            result = true;
-        }
-    } catch (const std::exception& e) {
-        ErrorMng::TrapException(e);
-    }
-    ErrorMng::ReportError("372", "", "");
-    return result;
+    const auto onPrinter = [&] {
+        const std::string command = TVL_Serie2::CONST_GetDeleteAFont_ESC_DA(0, 0, FontNameWithNoSpace);
+        if (command.empty()) return false;
+        ObjectSteps::StatusText status(pFormWithStatusBar, AllTexts::GetText(2404));
+        ObjectSteps::Hourglass hourglass(pFormWithStatusBar);
+        const bool opened = ObjectSteps::SendOnce(command, pcComm, pcCommGeneral, pFormWithStatusBar);
+        TimeModule::WaitWithHourglass(1.0, false, pFormWithStatusBar);
+        // A printer that could not be reached deleted nothing: no refresh is to follow.
+        return opened;
+    };
+    return ObjectSteps::DeleteOnPrinterAndDisk(pbDeleteOnPort != 0, onPrinter, pbDeleteOnHD != 0,
+                                               FullFileName);
 }
 
 bool ClassFont::DeleteAllFonts(int16_t pbWithConfirmDialogBox, int16_t pbDeleteOnPort, int16_t pbDeleteOnHD,

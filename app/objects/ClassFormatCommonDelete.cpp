@@ -25,7 +25,6 @@ bool ClassFormatCommon::DeleteTheFormat(int16_t pbWithConfirmDialogBox, int16_t 
                                         int16_t pbDeleteOnHD, QWidget* pFormWithStatusBar, ClassComm* pcComm,
                                         ClassGeneralComm* pcCommGeneral) {
     ErrorMng::FailureScope trap;
-    bool result = false;
     try {
         if (pbWithConfirmDialogBox &&
             !Displays::AskYesNo(AllTexts::GetText(GlobalItsACustomData ? 2466 : 2454), FormatNameWithNoSpace))
@@ -35,29 +34,17 @@ bool ClassFormatCommon::DeleteTheFormat(int16_t pbWithConfirmDialogBox, int16_t 
         ErrorMng::ReportError("372", "", "");
         return false;
     }
-    try {
-        if (pbDeleteOnPort) {
-            const std::string command = TVL_Serie2::CONST_GetDeleteAFormat_ESC_DF(0, 1, FormatName);
-            if (!command.empty()) {
-                bool opened = false;
-                {
-                    ObjectSteps::StatusText status(nullptr, AllTexts::GetText(2402));
-                    opened = ObjectSteps::SendOnce(command, pcComm, pcCommGeneral, pFormWithStatusBar);
-                    TimeModule::WaitWithHourglass(1.0, false, pFormWithStatusBar);
-                }
-                // A printer that could not be reached deleted nothing: no refresh is to follow.
-                result = opened;
-            }
-        }
-        if (pbDeleteOnHD && !FullFileName.empty()) {
-            FileManagement::DeleteFileByShell(FullFileName);
-            result = true;
-        }
-    } catch (const std::exception& e) {
-        ErrorMng::TrapException(e);
-    }
-    ErrorMng::ReportError("372", "", "");
-    return result;
+    const auto onPrinter = [&] {
+        const std::string command = TVL_Serie2::CONST_GetDeleteAFormat_ESC_DF(0, 1, FormatName);
+        if (command.empty()) return false;
+        ObjectSteps::StatusText status(nullptr, AllTexts::GetText(2402));
+        const bool opened = ObjectSteps::SendOnce(command, pcComm, pcCommGeneral, pFormWithStatusBar);
+        TimeModule::WaitWithHourglass(1.0, false, pFormWithStatusBar);
+        // A printer that could not be reached deleted nothing: no refresh is to follow.
+        return opened;
+    };
+    return ObjectSteps::DeleteOnPrinterAndDisk(pbDeleteOnPort != 0, onPrinter, pbDeleteOnHD != 0,
+                                               FullFileName);
 }
 
 bool ClassFormatCommon::DeleteAllFormats(int16_t pbWithConfirmDialogBox, int16_t pbDeleteOnPort,

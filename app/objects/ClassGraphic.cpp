@@ -96,29 +96,18 @@ bool ClassGraphic::DeleteTheGraphic(int16_t pbWithConfirmDialogBox, int16_t pbDe
                                     ClassComm* pcComm, ClassGeneralComm* pcCommGeneral,
                                     QWidget* pFormWithStatusBar) {
     ErrorMng::FailureScope trap;
-    bool result = false;
     if (pbWithConfirmDialogBox && !Displays::AskYesNo(AllTexts::GetText(2462), GraphicNameWithNoSpace)) return false;
-    try {
-        if (pbDeleteOnPort) {
-            const std::string command = TVL_Serie2::CONST_GetDeleteAGraphic_ESC_DV(0, 0, GraphicName);
-            if (!command.empty()) {
-                ObjectSteps::StatusText status(pFormWithStatusBar, AllTexts::GetText(2402));
-                ObjectSteps::Hourglass hourglass(pFormWithStatusBar);
-                if (ObjectSteps::SendOnce(command, pcComm, pcCommGeneral, pFormWithStatusBar)) {
-                    TimeModule::WaitWithHourglass(1.0, false, pFormWithStatusBar);
-                    result = true;
-                }
-            }
-        }
-        if (pbDeleteOnHD && !FullFileName.empty()) {
-            FileManagement::DeleteFileByShell(FullFileName);
-            result = true;
-        }
-    } catch (const std::exception& e) {
-        ErrorMng::TrapException(e);
-    }
-    ErrorMng::ReportError("372", "", "");
-    return result;
+    const auto onPrinter = [&] {
+        const std::string command = TVL_Serie2::CONST_GetDeleteAGraphic_ESC_DV(0, 0, GraphicName);
+        if (command.empty()) return false;
+        ObjectSteps::StatusText status(pFormWithStatusBar, AllTexts::GetText(2402));
+        ObjectSteps::Hourglass hourglass(pFormWithStatusBar);
+        if (!ObjectSteps::SendOnce(command, pcComm, pcCommGeneral, pFormWithStatusBar)) return false;
+        TimeModule::WaitWithHourglass(1.0, false, pFormWithStatusBar);
+        return true;
+    };
+    return ObjectSteps::DeleteOnPrinterAndDisk(pbDeleteOnPort != 0, onPrinter, pbDeleteOnHD != 0,
+                                               FullFileName);
 }
 
 bool ClassGraphic::DeleteAllGraphics(int16_t pbWithConfirmDialogBox, int16_t pbDeleteOnPort, int16_t pbDeleteOnHD,

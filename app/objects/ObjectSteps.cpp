@@ -2,6 +2,8 @@
 
 #include "app/core/AllTexts.h"
 #include "app/core/Displays.h"
+#include "app/core/ErrorMng.h"
+#include "app/core/FileManagement.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/objects/MainWindowSlots.h"
 #include "app/settings/ClassComm.h"
@@ -10,6 +12,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <exception>
 
 namespace ObjectSteps {
 
@@ -91,6 +94,22 @@ bool SendOnce(const std::string& command, ClassComm* link, ClassGeneralComm* gen
     CommAllDevices2004::SendAndReceive(command, 0);
     CommAllDevices2004::CloseComm();
     return true;
+}
+
+bool DeleteOnPrinterAndDisk(bool onPrinter, const std::function<bool()>& printerStep, bool onDisk,
+                            const std::string& file) {
+    bool result = false;
+    try {
+        if (onPrinter) result = printerStep();
+        if (onDisk && !file.empty()) {
+            FileManagement::DeleteFileByShell(file);
+            result = true;
+        }
+    } catch (const std::exception& e) {
+        ErrorMng::TrapException(e);
+    }
+    ErrorMng::ReportError("372", "", "");
+    return result;
 }
 
 } // namespace ObjectSteps

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class ClassComm;
@@ -72,5 +73,11 @@ bool Open(ClassComm* link, ClassGeneralComm* general, QWidget* form, QProgressBa
 // One command in a conversation of its own: opens the link, sends the command, takes the reply
 // and closes. True when the link opened and the command went out; an empty command opens nothing.
 bool SendOnce(const std::string& command, ClassComm* link, ClassGeneralComm* general, QWidget* form);
+// Deleting one object (a font, a graphic, a format): first on the printer when asked (the
+// caller's step sends the delete and answers whether the printer took it), then its file on disk
+// when asked and named. A failure stops the rest, is trapped and, like every delete, reported
+// as error 372. True when the printer took the command or the file was deleted.
+bool DeleteOnPrinterAndDisk(bool onPrinter, const std::function<bool()>& printerStep, bool onDisk,
+                            const std::string& file);
 
 } // namespace ObjectSteps
