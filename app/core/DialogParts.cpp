@@ -22,6 +22,16 @@ QLabel* NewTitle(QWidget* window) {
     return title;
 }
 
+PrinterHeading NewPrinterHeading(QWidget* window) {
+    QLabel* title = NewTitle(window);
+    auto* printerName = new QLineEdit(window); // owned by the window
+    printerName->setObjectName("TextPrinterName");
+    printerName->setReadOnly(true);
+    auto* identifier = new QLabel(window);
+    identifier->setObjectName("LabelIdentifier");
+    return {title, printerName, identifier};
+}
+
 FolderBox NewFolderBox(QWidget* window) {
     FolderBox box{};
     box.Frame = new QGroupBox(window); // owned by the window

@@ -17,6 +17,16 @@ namespace DialogParts {
 // The heading ("Title"): centred, wrapped, bold and half as large again as the window's font.
 QLabel* NewTitle(QWidget* window);
 
+// The heading of a window about one printer's image: the heading ("Title"), the printer's name
+// below it ("TextPrinterName", read-only) and the label of the identifier field that follows
+// ("LabelIdentifier"; the caller makes the field and sets the label's buddy).
+struct PrinterHeading {
+    QLabel* Title;
+    QLineEdit* PrinterName;
+    QLabel* Identifier;
+};
+PrinterHeading NewPrinterHeading(QWidget* window);
+
 // The folder box ("FrameDirectory"): the folder ("TextDirectory", not editable by hand) and the
 // button that browses for another ("CommandBrowse").
 struct FolderBox {

@@ -31,12 +31,10 @@ FormSavePrinterMemory::ModalRunner& modalRunner() {
 FormSavePrinterMemory::FormSavePrinterMemory(QWidget* parent) : QDialog(parent) {
     setObjectName("FormSavePrinterMemory");
     setModal(true);
-    Title = DialogParts::NewTitle(this);
-    TextPrinterName = new QLineEdit(this);
-    TextPrinterName->setObjectName("TextPrinterName");
-    TextPrinterName->setReadOnly(true);
-    LabelIdentifier = new QLabel(this);
-    LabelIdentifier->setObjectName("LabelIdentifier");
+    const DialogParts::PrinterHeading heading = DialogParts::NewPrinterHeading(this);
+    Title = heading.Title;
+    TextPrinterName = heading.PrinterName;
+    LabelIdentifier = heading.Identifier;
     SavedDataName = new QLineEdit(this);
     SavedDataName->setObjectName("SavedDataName");
     LabelIdentifier->setBuddy(SavedDataName);

@@ -35,12 +35,10 @@ FormImportPrinterImage::ModalRunner& modalRunner() {
 FormImportPrinterImage::FormImportPrinterImage(QWidget* parent) : QDialog(parent) {
     setObjectName("FormImportPrinterImage");
     setModal(true);
-    Title = DialogParts::NewTitle(this);
-    TextPrinterName = new QLineEdit(this);
-    TextPrinterName->setObjectName("TextPrinterName");
-    TextPrinterName->setReadOnly(true);
-    LabelIdentifier = new QLabel(this);
-    LabelIdentifier->setObjectName("LabelIdentifier");
+    const DialogParts::PrinterHeading heading = DialogParts::NewPrinterHeading(this);
+    Title = heading.Title;
+    TextPrinterName = heading.PrinterName;
+    LabelIdentifier = heading.Identifier;
     ListPrinterImages = new QListWidget(this);
     ListPrinterImages->setObjectName("ListPrinterImages");
     LabelIdentifier->setBuddy(ListPrinterImages);
