@@ -6,7 +6,6 @@
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
-#include "app/core/Software.h"
 #include "app/core/TextFunctions.h"
 #include "app/core/TimeModule.h"
 #include "app/link/CollectionVariables.h"
@@ -93,21 +92,8 @@ void ClassFormatCommon::DisplayProperties(int16_t pbDirectFromPrinter, ClassComm
         size = FileManagement::GetFileLength(FullFileName);
     }
     if (!show) return;
-    FormProperties box;
-    box.Initialize(GlobalItsACustomData ? ".CTM" : ".FRM");
-    if (pbDirectFromPrinter) {
-        box.SetFullFileName(FormatName);
-        box.FrameNumbers->setVisible(false);
-        Software::PrepareFormLook(&box, "", "");
-    } else {
-        box.FrameNumbers->setVisible(true);
-        box.SetFullFileName(FullFileName);
-        std::string created, accessed, modified, attribute;
-        FileManagement::GetFileDateAndAttribute(FullFileName, created, accessed, modified, attribute);
-        box.SetDateTime(modified);
-    }
-    box.SetSize(FileManagement::GetFileSizeText(size, ""));
-    box.ShowModal();
+    FormProperties::ShowObject(GlobalItsACustomData ? ".CTM" : ".FRM", pbDirectFromPrinter != 0, FormatName,
+                               FullFileName, size);
 }
 
 int32_t ClassFormatCommon::GetAllVariablesFromTheFormatFile(CollectionVariables& pstVariables) {

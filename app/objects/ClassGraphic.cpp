@@ -4,7 +4,6 @@
 #include "app/core/Displays.h"
 #include "app/core/ErrorMng.h"
 #include "app/core/FileManagement.h"
-#include "app/core/Software.h"
 #include "app/core/TimeModule.h"
 #include "app/link/CommAllDevices2004.h"
 #include "app/link/TVL_Serie2.h"
@@ -144,19 +143,5 @@ void ClassGraphic::DisplayProperties(int16_t pbDirectFromPrinter, ClassComm* pcC
     } else {
         size = FileManagement::GetFileLength(FullFileName);
     }
-    FormProperties box;
-    box.Initialize(".VAR");
-    if (pbDirectFromPrinter) {
-        box.SetFullFileName(GraphicNameWithNoSpace);
-        box.FrameNumbers->setVisible(false);
-        Software::PrepareFormLook(&box, "", "");
-    } else {
-        box.FrameNumbers->setVisible(true);
-        box.SetFullFileName(FullFileName);
-        std::string created, accessed, modified, attribute;
-        FileManagement::GetFileDateAndAttribute(FullFileName, created, accessed, modified, attribute);
-        box.SetDateTime(modified);
-    }
-    box.SetSize(FileManagement::GetFileSizeText(size, ""));
-    box.ShowModal();
+    FormProperties::ShowObject(".VAR", pbDirectFromPrinter != 0, GraphicNameWithNoSpace, FullFileName, size);
 }

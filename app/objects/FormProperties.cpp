@@ -2,6 +2,7 @@
 
 #include "app/core/AllTexts.h"
 #include "app/core/Displays.h"
+#include "app/core/FileManagement.h"
 #include "app/core/Software.h"
 #include "app/core/TextFunctions.h"
 #include "app/link/ClassVariable.h"
@@ -167,4 +168,23 @@ void FormProperties::ShowStoreItem(const std::string& kind, const std::string& t
 
 void FormProperties::InstallAsStoreOpener() {
     StoreProperties::SetOpener(&FormProperties::ShowStoreItem);
+}
+
+void FormProperties::ShowObject(const std::string& kind, bool fromPrinter, const std::string& nameOnPrinter,
+                                const std::string& file, int64_t size) {
+    FormProperties box;
+    box.Initialize(kind);
+    if (fromPrinter) {
+        box.SetFullFileName(nameOnPrinter);
+        box.FrameNumbers->setVisible(false);
+        Software::PrepareFormLook(&box, "", "");
+    } else {
+        box.FrameNumbers->setVisible(true);
+        box.SetFullFileName(file);
+        std::string created, accessed, modified, attribute;
+        FileManagement::GetFileDateAndAttribute(file, created, accessed, modified, attribute);
+        box.SetDateTime(modified);
+    }
+    box.SetSize(FileManagement::GetFileSizeText(size, ""));
+    box.ShowModal();
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <string>
 
 class QGroupBox;
@@ -36,6 +37,11 @@ class FormProperties : public QDialog {
     void SetDateTime(const std::string& text);
 
     void ShowModal();
+
+    // The properties of one object of the kind, shown modal: read from the printer (its name
+    // there, no dates) or of its file on disk (the file, its date modified); its size either way.
+    static void ShowObject(const std::string& kind, bool fromPrinter, const std::string& nameOnPrinter,
+                           const std::string& file, int64_t size);
 
     // Shows the properties of a store item (the store's properties seam).
     static void ShowStoreItem(const std::string& kind, const std::string& text1, const std::string& text2);
