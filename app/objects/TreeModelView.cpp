@@ -8,10 +8,6 @@
 
 #include <functional>
 
-namespace {
-constexpr int kKeyRole = Qt::UserRole + 1;
-}
-
 TreeModelView::TreeModelView(TreeModel& model, QWidget* parent) : QTreeWidget(parent), model_(model) {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -45,27 +41,36 @@ void TreeModelView::ScheduleRebuild() {
 void TreeModelView::Rebuild() {
     rebuildPending_ = false;
     rebuilding_ = true;
-    clear();
+    Fill(*this, model_);
+    rebuilding_ = false;
+}
+
+void TreeModelView::Fill(QTreeWidget& widget, const TreeModel& model, const ItemStep& eachItem) {
+    widget.clear();
     QTreeWidgetItem* selected = nullptr;
     std::function<void(const TreeNode&, QTreeWidgetItem*)> add = [&](const TreeNode& node,
                                                                      QTreeWidgetItem* parent) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&widget);
         item->setText(0, AllTexts::ToDisplay(node.Caption()));
         item->setData(0, kKeyRole, QString::fromStdString(node.Key()));
-        if (&node == model_.Selected()) selected = item;
+        if (eachItem) eachItem(node, *item);
+        if (&node == model.Selected()) selected = item;
         for (const auto& child : node.Children())
             add(*child, item);
         item->setExpanded(node.Expanded());
     };
-    for (const auto& top : model_.TopLevel())
+    for (const auto& top : model.TopLevel())
         add(*top, nullptr);
-    if (selected) setCurrentItem(selected);
-    rebuilding_ = false;
+    if (selected) widget.setCurrentItem(selected);
+}
+
+TreeNode* TreeModelView::NodeOf(const TreeModel& model, const QTreeWidgetItem* item) {
+    if (!item) return nullptr;
+    return model.Find(item->data(0, kKeyRole).toString().toStdString());
 }
 
 TreeNode* TreeModelView::NodeOf(const QTreeWidgetItem* item) const {
-    if (!item) return nullptr;
-    return model_.Find(item->data(0, kKeyRole).toString().toStdString());
+    return NodeOf(model_, item);
 }
 
 void TreeModelView::SelectFirst() {

@@ -6,6 +6,8 @@
 
 #include <QTreeWidget>
 
+#include <functional>
+
 class TreeModel;
 class TreeNode;
 
@@ -21,6 +23,15 @@ class TreeModelView : public QTreeWidget {
     void SelectFirst();
     // The node of an item (null when the model no longer holds it).
     TreeNode* NodeOf(const QTreeWidgetItem* item) const;
+
+    // What every view of a TreeModel shares: the role under which an item keeps its node's key,
+    // the filling of a tree widget from the model (one item per node in the model's order, its
+    // caption and key, each handed to `eachItem` before its children, expanded as the node is,
+    // the model's selection made the current item), and the node of an item.
+    static constexpr int kKeyRole = Qt::UserRole + 1;
+    using ItemStep = std::function<void(const TreeNode& node, QTreeWidgetItem& item)>;
+    static void Fill(QTreeWidget& widget, const TreeModel& model, const ItemStep& eachItem = {});
+    static TreeNode* NodeOf(const TreeModel& model, const QTreeWidgetItem* item);
 
   private:
     void ScheduleRebuild();

@@ -2,12 +2,9 @@
 
 #include "app/core/AllTexts.h"
 #include "app/objects/TreeModel.h"
+#include "app/objects/TreeModelView.h"
 
 #include <QHeaderView>
-
-namespace {
-constexpr int kKeyRole = Qt::UserRole + 1;
-}
 
 SettingsTreeView::SettingsTreeView(TreeModel& model, QWidget* parent) : QTreeWidget(parent), model_(model) {
     setHeaderHidden(true);
@@ -43,35 +40,22 @@ SettingsTreeView::SettingsTreeView(TreeModel& model, QWidget* parent) : QTreeWid
 
 void SettingsTreeView::Rebuild() {
     rebuilding_ = true;
-    clear();
-    QTreeWidgetItem* selected = nullptr;
-    std::function<void(const TreeNode&, QTreeWidgetItem*)> add = [&](const TreeNode& node,
-                                                                     QTreeWidgetItem* parent) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-        item->setText(0, AllTexts::ToDisplay(node.Caption()));
-        item->setData(0, kKeyRole, QString::fromStdString(node.Key()));
+    TreeModelView::Fill(*this, model_, [this](const TreeNode& node, QTreeWidgetItem& item) {
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         if (CanEdit && CanEdit(node.Key())) flags |= Qt::ItemIsEditable;
-        item->setFlags(flags);
-        if (&node == model_.Selected()) selected = item;
-        for (const auto& child : node.Children())
-            add(*child, item);
-        item->setExpanded(node.Expanded());
-    };
-    for (const auto& top : model_.TopLevel())
-        add(*top, nullptr);
-    if (selected) setCurrentItem(selected);
+        item.setFlags(flags);
+    });
     rebuilding_ = false;
 }
 
 TreeNode* SettingsTreeView::NodeOf(const QTreeWidgetItem* item) const {
-    if (!item) return nullptr;
-    return model_.Find(item->data(0, kKeyRole).toString().toStdString());
+    return TreeModelView::NodeOf(model_, item);
 }
 
 QTreeWidgetItem* SettingsTreeView::ItemOf(const std::string& key) const {
     const QString wanted = QString::fromStdString(key);
     for (QTreeWidgetItemIterator it(const_cast<SettingsTreeView*>(this)); *it; ++it)
-        if ((*it)->data(0, kKeyRole).toString().compare(wanted, Qt::CaseInsensitive) == 0) return *it;
+        if ((*it)->data(0, TreeModelView::kKeyRole).toString().compare(wanted, Qt::CaseInsensitive) == 0)
+            return *it;
     return nullptr;
 }
