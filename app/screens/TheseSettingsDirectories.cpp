@@ -37,16 +37,6 @@ const std::array<DirectoryNode, 13> kDirectoryNodes = {{
     {"DirFromThePrinterVal", "DirFromThePrinter", 0, &ClassDirectories::FromThePrinter},
 }};
 
-template <class Step> void Silently(Step&& step) {
-    ErrorMng::FailureScope scope;
-    try {
-        step();
-    } catch (const std::exception& e) {
-        ErrorMng::TrapException(e);
-        ErrorMng::ReportError("32000", "", "");
-    }
-}
-
 } // namespace
 
 const std::vector<std::string>& TheseSettingsTrees::DirectoryValueKeys() {

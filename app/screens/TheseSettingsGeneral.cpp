@@ -18,17 +18,6 @@ namespace {
 
 constexpr std::array<int, 14> kTimeOuts = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 30, 60};
 
-// A failing step is skipped; the next one runs.
-template <class Step> void Silently(Step&& step) {
-    ErrorMng::FailureScope scope;
-    try {
-        step();
-    } catch (const std::exception& e) {
-        ErrorMng::TrapException(e);
-        ErrorMng::ReportError("32000", "", "");
-    }
-}
-
 int32_t WholeNumber(const std::string& text) {
     const auto v = platform::parseInteger(platform::trim(text));
     if (!v || *v < INT32_MIN || *v > INT32_MAX) throw std::invalid_argument("not a whole number");

@@ -128,16 +128,6 @@ std::string* RightMember(ClassLevel& level, const std::string& nodeName) {
     return FindRight(level.cSettingsVisible, ClassSettingsAvailable::Rights(), key);
 }
 
-template <class Step> void Silently(Step&& step) {
-    ErrorMng::FailureScope scope;
-    try {
-        step();
-    } catch (const std::exception& e) {
-        ErrorMng::TrapException(e);
-        ErrorMng::ReportError("32000", "", "");
-    }
-}
-
 std::string Key(int level, const std::string& name) {
     return CollectioncLevels::BuildAUniqueKeyTree1(static_cast<int16_t>(level), name);
 }

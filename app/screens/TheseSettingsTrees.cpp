@@ -141,3 +141,13 @@ bool TheseSettingsTrees::cmdOK_Click() {
     LocalSettings.SaveInitValues();
     return true;
 }
+
+void Silently(const std::function<void()>& step) {
+    ErrorMng::FailureScope scope;
+    try {
+        step();
+    } catch (const std::exception& e) {
+        ErrorMng::TrapException(e);
+        ErrorMng::ReportError("32000", "", "");
+    }
+}

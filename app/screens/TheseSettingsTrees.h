@@ -25,6 +25,10 @@
 class CSettings;
 class QWidget;
 
+// One step of filling or reading a tree: a failure is trapped and reported (error 32000), and the
+// next step runs.
+void Silently(const std::function<void()>& step);
+
 // One entry of the right-click menu: its caption and, for some menus, a tag.
 struct SettingsMenuEntry {
     std::string caption;
