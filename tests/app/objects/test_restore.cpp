@@ -323,8 +323,12 @@ TEST_P(RestoreTcp, ALinkResetMidwayNamesTheObjectsThatReachedThePrinter) {
     std::string list;
     for (const auto& name : names) {
         list += name + "6\n";
-        // From the last listed to the first: GD is the third to go, large enough to be cut.
-        const std::string data = name == "GD" ? "THIRD-MARK" + std::string(90000, 'x') : "data of " + name;
+        // From the last listed to the first: GD is the third to go. A block has left once the
+        // system has taken it, and the system takes up to 4 MB of a connection before the far end
+        // reads any of it, so GD is twice that: the reset its first bytes bring always comes before
+        // its last block can leave, however late the fake printer reads.
+        const std::string data =
+            name == "GD" ? "THIRD-MARK" + std::string(8 * 1024 * 1024, 'x') : "data of " + name;
         testsupport::writeFile(bench.Image() + "/" + name + ".VAR",
                                fakeprinter::GraphicUploadReply(name, data) + "\r\n");
     }
