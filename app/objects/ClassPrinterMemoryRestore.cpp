@@ -336,15 +336,14 @@ bool ClassPrinterMemory::ReplayPrinterMemory(int16_t piNetworkNumberDest, ByteBu
     objectsSent_ = 0;
     objectsPlanned_ = 0;
     if (pstDirSrc.empty()) return true;
-    {
-        // What the image holds, counted before anything goes, for the report of a replay that
-        // breaks off.
-        ClassTVLCommandCommon counted;
+    // The object list is read before the link opens, so that a replay that breaks off (even at
+    // the open) can say how many of the image's objects there were.
+    ClassTVLCommandCommon record;
+    const bool listed = LoadObjectList(pstDirSrc, prRichTextToUse, record);
+    if (listed) {
         std::vector<std::string> ignored;
-        if (LoadObjectList(pstDirSrc, prRichTextToUse, counted))
-            objectsPlanned_ =
-                static_cast<int32_t>(ReplayPlan::PlanObjects(counted.cVarNames, pstDirSrc, ignored).size());
-        prRichTextToUse.Clear();
+        objectsPlanned_ =
+            static_cast<int32_t>(ReplayPlan::PlanObjects(record.cVarNames, pstDirSrc, ignored).size());
     }
     ClassGeneralComm* general = LocalSettings->TheCommGeneral.get();
     // A link that does not open sends nothing; the link layer has told the user.
@@ -353,10 +352,9 @@ bool ClassPrinterMemory::ReplayPrinterMemory(int16_t piNetworkNumberDest, ByteBu
     ObjectSteps::LinkCloser closer(true);
     if (!open) return false;
 
-    ClassTVLCommandCommon record;
     bool ok = true;
     try {
-        if (LoadObjectList(pstDirSrc, prRichTextToUse, record)) {
+        if (listed) {
             ok = SendWithEscZH(record, pstDirSrc, pFormWithStatusBar, pProgressBar);
             if (ok) SavedObject::WaitAfterRequest(kObjectList, pFormWithStatusBar);
         }
