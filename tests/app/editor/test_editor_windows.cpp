@@ -73,6 +73,14 @@ void PrintTo(const SelfClose& road, std::ostream* out) {
 
 class EditorsCloseWhole : public EditorWindows, public ::testing::WithParamInterface<SelfClose> {};
 
+// The variable dialog of printer 1 with one value changed, ready for OK or Cancel.
+FormEditVariables* OpenChangedVariables(EditorWindows& t) {
+    VariablesEditorEntries* entries = EditorSlots::OpenVariablesEditor(1);
+    entries->Initialize(1, false);
+    entries->ChangeAVariable("SPEED", "SPEED", "150");
+    return qobject_cast<FormEditVariables*>(t.bench.main->CurrentVariablesEditor());
+}
+
 TEST_P(EditorsCloseWhole, NoEmptyWindowIsLeftBehind) {
     const int before = static_cast<int>(Frames().size());
     QPointer<QWidget> editor = GetParam().act(*this);
@@ -130,21 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                       SelfClose{"VariableSend",
                                 [](EditorWindows& t) {
-                                    VariablesEditorEntries* entries = EditorSlots::OpenVariablesEditor(1);
-                                    entries->Initialize(1, false);
-                                    entries->ChangeAVariable("SPEED", "SPEED", "150");
-                                    QPointer<FormEditVariables> window(qobject_cast<FormEditVariables*>(
-                                        t.bench.main->CurrentVariablesEditor()));
+                                    QPointer<FormEditVariables> window(OpenChangedVariables(t));
                                     window->cmdOK->click();
                                     return QPointer<QWidget>(window.data());
                                 }},
                       SelfClose{"VariableCancel",
                                 [](EditorWindows& t) {
-                                    VariablesEditorEntries* entries = EditorSlots::OpenVariablesEditor(1);
-                                    entries->Initialize(1, false);
-                                    entries->ChangeAVariable("SPEED", "SPEED", "150");
-                                    QPointer<FormEditVariables> window(qobject_cast<FormEditVariables*>(
-                                        t.bench.main->CurrentVariablesEditor()));
+                                    QPointer<FormEditVariables> window(OpenChangedVariables(t));
                                     window->cmdCancel->click();
                                     return QPointer<QWidget>(window.data());
                                 }}),
