@@ -66,9 +66,11 @@ class TransferEngine {
     bool sendString(std::string_view s);
     bool writeByte(unsigned char c);
     std::optional<unsigned char> take(std::chrono::milliseconds wait);
-    void startListening();
-    void answered() { answered_ = true; }
-    bool waitOver();
+    // Every wait for the unit keeps its own start, so that how a wait ended (its reply, its count,
+    // its polls) never shortens the next one.
+    using WaitStart = std::chrono::steady_clock::time_point;
+    static WaitStart startWait() { return std::chrono::steady_clock::now(); }
+    bool waitOver(WaitStart since);
     bool waitForByte(unsigned char wanted, std::chrono::milliseconds poll);
     void pause(std::chrono::milliseconds d);
     bool selectPage(int page, bool newUnit, bool legacy);
@@ -87,8 +89,6 @@ class TransferEngine {
     Sleep sleep_;
     TransferJob job_;
     std::string reply_;
-    std::chrono::steady_clock::time_point waitStart_;
-    bool answered_ = true; // the last wait got what it waited for
     bool done_ = false;
     bool unitFast_ = false;
     // Every file of the transfer, read and checked before the first byte goes to the unit.

@@ -159,7 +159,6 @@ bool TransferEngine::runTransferSequence(const TransferJob& job) {
     job_ = job;
     done_ = false;
     unitFast_ = job.startFast;
-    answered_ = true;
     if (!prepareFiles()) return false;
     link_.purge();
     if (!connectUnit() || stopped()) {

@@ -102,13 +102,6 @@ bool TransferEngine::sendString(std::string_view s) {
     return true;
 }
 
-void TransferEngine::startListening() {
-    // A wait that ended without its reply (its count ran out on other bytes, or its polls gave
-    // up) does not restart the clock: a unit that only chatters is given one time-out in all.
-    if (answered_) waitStart_ = std::chrono::steady_clock::now();
-    answered_ = false;
-}
-
 std::optional<unsigned char> TransferEngine::take(std::chrono::milliseconds wait) {
     auto b = link_.takeByte(wait);
     if (b) {
@@ -119,10 +112,10 @@ std::optional<unsigned char> TransferEngine::take(std::chrono::milliseconds wait
     return b;
 }
 
-bool TransferEngine::waitOver() {
+bool TransferEngine::waitOver(WaitStart since) {
     // Counted from the start of the wait, not from the last byte heard: noise never holds it.
     if (!job_.silenceLimit) return false;
-    if (std::chrono::steady_clock::now() - waitStart_ < *job_.silenceLimit) return false;
+    if (std::chrono::steady_clock::now() - since < *job_.silenceLimit) return false;
     fail("No reply from unit.");
     return true;
 }
@@ -134,14 +127,11 @@ std::optional<std::string> TransferEngine::errorReplyIn(const std::string& heard
 }
 
 bool TransferEngine::waitForByte(unsigned char wanted, std::chrono::milliseconds poll) {
-    startListening();
+    const auto since = startWait();
     std::string heard; // the last few other bytes, where an error reply would show
     while (!stopped()) {
         auto b = take(poll);
-        if (b && *b == wanted) {
-            answered();
-            return true;
-        }
+        if (b && *b == wanted) return true;
         if (b) {
             heard.push_back(static_cast<char>(*b));
             if (heard.size() > 4) heard.erase(0, heard.size() - 4);
@@ -150,7 +140,7 @@ bool TransferEngine::waitForByte(unsigned char wanted, std::chrono::milliseconds
                 return false;
             }
         }
-        if (waitOver()) return false;
+        if (waitOver(since)) return false;
     }
     return false;
 }
@@ -158,18 +148,17 @@ bool TransferEngine::waitForByte(unsigned char wanted, std::chrono::milliseconds
 bool TransferEngine::expectText(std::string_view text, std::size_t count) {
     reply_.clear();
     view_.setAction("Expecting \"" + std::string(text) + "\"");
-    startListening();
+    const auto since = startWait();
     for (;;) {
         if (stopped()) return false;
         auto b = take(5ms);
         if (!b) {
-            if (waitOver()) return false;
+            if (waitOver(since)) return false;
             continue;
         }
         reply_.push_back(static_cast<char>(*b));
         if (reply_.find(text) != std::string::npos) {
             view_.setAction("");
-            answered();
             return true;
         }
         if (auto error = errorReplyIn(reply_)) {
@@ -183,7 +172,7 @@ bool TransferEngine::expectText(std::string_view text, std::size_t count) {
             view_.message(kCaption, "Unexpected reply from unit");
             return false;
         }
-        if (waitOver()) return false;
+        if (waitOver(since)) return false;
     }
 }
 
@@ -197,19 +186,18 @@ bool TransferEngine::connectUnit() {
     sendChar(' ');
     static constexpr unsigned char kConnect[] = {kEsc, 'B', kEsc, '1', kEsc, '1',
                                                  kEsc, '1', kEsc, '1', kEsc, '1'};
-    startListening();
+    const auto since = startWait();
     while (!stopped()) {
         for (unsigned char c : kConnect) {
             if (stopped() || !sendChar(c)) return false;
             pause(10ms);
         }
         for (int empty = 0; empty < 13;) {
-            if (stopped() || waitOver()) return false;
+            if (stopped() || waitOver(since)) return false;
             auto b = take(200ms);
             if (!b) {
                 ++empty;
             } else if (*b == '>') {
-                answered();
                 // The unit answers each connect byte: let the rest of those prompts arrive and drop
                 // them, so that none of them is taken for a later answer.
                 pause(50ms);
@@ -229,15 +217,14 @@ void TransferEngine::verifyPermissions() {
     if (!sendString("0F")) return;
     if (!waitForByte('=', 10ms)) return;
     std::string value;
-    startListening();
+    const auto since = startWait();
     for (;;) {
-        if (stopped() || waitOver()) return;
+        if (stopped() || waitOver(since)) return;
         auto b = take(10ms);
         if (!b) continue;
         if (*b == '\r') break;
         if (value.size() < 20) value.push_back(static_cast<char>(*b));
     }
-    answered();
     if (value.compare(0, 2, "74") == 0)
         expectText(">", 80);
     else
@@ -247,15 +234,14 @@ void TransferEngine::verifyPermissions() {
 bool TransferEngine::identifyUnit() {
     if (!sendChar('z')) return true;
     std::string got;
-    startListening();
+    const auto asked = startWait();
     while (got.size() < 3 && (got.empty() || got.back() != '>') && !stopped()) {
-        if (waitOver()) return true;
+        if (waitOver(asked)) return true;
         auto b = take(5ms);
         if (b) got.push_back(static_cast<char>(*b));
     }
     if (stopped()) return true;
     if (!got.empty() && got.back() == '>') {
-        answered();
         view_.setUnitType("KDX/KXRN");
         sendEscExpectPrompt();
         return false;
@@ -267,16 +253,14 @@ bool TransferEngine::identifyUnit() {
         link_.purge();
         sendChar('F');
         pause(25ms);
-        startListening();
-        for (int empty = 0; empty < 13 && !stopped() && !waitOver();) {
+        const auto switchAsked = startWait();
+        for (int empty = 0; empty < 13 && !stopped() && !waitOver(switchAsked);) {
             auto b = take(5ms);
             if (!b) {
                 ++empty;
             } else if (*b == '>') {
-                answered();
                 break;
             } else if (*b == 'f') {
-                answered();
                 unitFast_ = true;
                 link_.goFast();
                 pause(100ms);

@@ -87,6 +87,7 @@ std::string FakeFlashUnitModel::errorOr(FakeFlashUnitKnobs::At at, std::string n
 
 std::string FakeFlashUnitModel::receive(unsigned char byte, unsigned speed) {
     received_.push_back({byte, speed});
+    answerLate_ = std::chrono::milliseconds(0);
     const auto now = std::chrono::steady_clock::now();
     std::string out;
     if (knobs_.echo) out.push_back(static_cast<char>(byte));
@@ -178,9 +179,14 @@ std::string FakeFlashUnitModel::command(unsigned char byte) {
         break;
     }
     switch (byte) {
+    case '\r':
+        if (erasing_) {
+            erasing_ = false;
+            answerLate_ = knobs_.erasePromptLate;
+        }
+        return ">";
     case ' ':
     case 27:
-    case '\r':
         return ">";
     case 'R': {
         std::string r = errorOr(At::Permission, "? ");
@@ -220,6 +226,8 @@ std::string FakeFlashUnitModel::command(unsigned char byte) {
         return {};
     case 'E':
         erased_.push_back(selectedPage_);
+        erasing_ = true;
+        answerLate_ = knobs_.eraseReplyLate;
         return knobs_.eraseReply;
     case 'M':
         return errorOr(At::MapIntercepts, "OK\r\n>");
@@ -315,11 +323,29 @@ void FakeFlashUnit::run() {
         unsigned speed = lineSpeed();
         std::string reply;
         bool hangUpNow = false;
-        {
+        for (ssize_t i = 0; i < n; ++i) {
+            std::string answer;
+            std::chrono::milliseconds late{0};
+            {
+                std::lock_guard lock(mutex_);
+                answer = model_.receive(static_cast<unsigned char>(chunk[i]), speed);
+                late = model_.answerLate();
+                hangUpNow = model_.hangingUp();
+            }
+            if (late.count() == 0 || answer.empty()) {
+                reply += answer;
+                continue;
+            }
+            // What came before goes out now; the late answer after its delay, in order.
+            sendBack(reply);
+            reply.clear();
+            const auto due = std::chrono::steady_clock::now() + late;
+            while (running_ && std::chrono::steady_clock::now() < due)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const auto sending = std::chrono::steady_clock::now();
+            sendBack(answer);
             std::lock_guard lock(mutex_);
-            for (ssize_t i = 0; i < n; ++i)
-                reply += model_.receive(static_cast<unsigned char>(chunk[i]), speed);
-            hangUpNow = model_.hangingUp();
+            lateAnswerSent_ = sending;
         }
         sendBack(reply);
         if (hangUpNow) hangUp();

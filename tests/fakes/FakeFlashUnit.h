@@ -22,6 +22,10 @@ struct FakeFlashUnitKnobs {
     bool rightSum = true;   // the sum reported after the data
     bool bareAck = false;   // "ACK " with no sum before it
     std::string eraseReply = "E.OK>";
+    // On the pseudo-terminal, the erase reply and the prompt that answers the CR after it each
+    // come this much later than the unit is asked.
+    std::chrono::milliseconds eraseReplyLate{0};
+    std::chrono::milliseconds erasePromptLate{0};
     std::string errorCode; // "X 00" ... "X 04" sent in place of the answer at errorAt
     enum class At {
         Nowhere,
@@ -53,6 +57,8 @@ class FakeFlashUnitModel {
     explicit FakeFlashUnitModel(FakeFlashUnitKnobs knobs = {});
     // One byte from the utility at a line speed; the bytes the unit sends back.
     std::string receive(unsigned char byte, unsigned speed);
+    // How much later than at once the answer of the last receive goes out (zero: at once).
+    std::chrono::milliseconds answerLate() const { return answerLate_; }
 
     FakeFlashUnitKnobs& knobs() { return knobs_; }
     const std::vector<ReceivedByte>& received() const { return received_; }
@@ -93,6 +99,8 @@ class FakeFlashUnitModel {
     std::size_t noiseBudget_ = 0;
     bool noisy_ = false;
     bool hangUp_ = false;
+    bool erasing_ = false; // an erase was answered and its closing CR has not come yet
+    std::chrono::milliseconds answerLate_{0};
     std::optional<std::chrono::steady_clock::time_point> wentWrong_;
 };
 
@@ -116,6 +124,11 @@ class FakeFlashUnit {
     }
     // Stops answering and reading (bytes then pile up in the pty).
     void pauseReading(bool paused) { paused_ = paused; }
+    // When the last late answer began to go out: nothing of it can have arrived before.
+    std::optional<std::chrono::steady_clock::time_point> lateAnswerSent() {
+        std::lock_guard lock(mutex_);
+        return lateAnswerSent_;
+    }
 
   private:
     void run();
@@ -128,6 +141,7 @@ class FakeFlashUnit {
     FakeFlashUnitModel model_;
     std::atomic<bool> running_{true};
     std::atomic<bool> paused_{false};
+    std::optional<std::chrono::steady_clock::time_point> lateAnswerSent_;
     std::thread thread_;
 };
 

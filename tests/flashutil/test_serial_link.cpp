@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <tuple>
 
 using namespace ladrin;
 using namespace flashtest;
@@ -190,4 +191,55 @@ TEST(SerialLink, VanishedLineIsToldAndAWriteToItFailsInsteadOfWaiting) {
     ASSERT_EQ(result.wait_for(3s), std::future_status::ready);
     EXPECT_EQ(result.get(), WriteResult::Failed);
     link.closePort();
+}
+
+TEST(SerialTransfer, EveryWaitAfterAnEraseHasATimeOutOfItsOwn) {
+    // The command line's silence time-out, shortened; the unit's lateness stays inside it.
+    constexpr auto kLimit = 300ms;
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "page.hex", ":0400000001020304F2\r\n:00000001FF\r\n");
+    testsupport::writeFile(dir / "one.pg", (dir / "page.hex").string() + "\n");
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds replyLate, promptLate;
+        bool silentAfterErase;
+    };
+    for (const Case& c : {Case{"erase reply and prompt 200 ms late", 200ms, 200ms, false},
+                          Case{"erase reply and prompt 250 ms late", 250ms, 250ms, false},
+                          Case{"silent after an erase reply 200 ms late", 200ms, 0ms, true}}) {
+        SCOPED_TRACE(c.name);
+        FakeFlashUnitKnobs k;
+        k.eraseReply = "B.OK\r\n"; // six bytes and no prompt: the erase wait ends by its count
+        k.eraseReplyLate = c.replyLate;
+        k.erasePromptLate = c.promptLate;
+        if (c.silentAfterErase) k.silentFrom = '\r'; // the CR that closes the erase
+        FakeFlashUnit unit(k);
+        RecordingView view;
+        std::atomic<bool> stop{false};
+        TransferRequest r = request(unit, (dir / "one.pg").string(), false);
+        r.job.silenceLimit = kLimit;
+        const bool done = RunTransfer(r, view, stop);
+        const auto ended = std::chrono::steady_clock::now();
+        auto [erased, written, wentWrong] = unit.withModel([](fakes::FakeFlashUnitModel& m) {
+            return std::tuple(m.erasedPages(), m.writtenPages(), m.wentWrong());
+        });
+        EXPECT_EQ(erased, std::vector<int>{0});
+        if (!c.silentAfterErase) {
+            EXPECT_TRUE(done) << (view.messages.empty() ? "" : view.messages[0].text);
+            EXPECT_TRUE(view.messages.empty());
+            EXPECT_EQ(written, std::vector<int>{0}) << "the erased page is written";
+            continue;
+        }
+        EXPECT_FALSE(done);
+        ASSERT_EQ(view.messages.size(), 1u);
+        EXPECT_EQ(view.messages[0].text, "No reply from unit.");
+        EXPECT_TRUE(written.empty());
+        // The prompt's wait began only after the erase reply went out, and it ran its whole
+        // time-out from there; and the silence ended the run by that time-out, not by anything
+        // slower (the bound is loose: only the order is exact).
+        const auto replySent = unit.lateAnswerSent();
+        ASSERT_TRUE(replySent && wentWrong);
+        EXPECT_GE(ended - *replySent, kLimit);
+        EXPECT_LT(ended - *wentWrong, 10 * kLimit);
+    }
 }
