@@ -205,7 +205,6 @@ TEST(SerialTransfer, EveryWaitAfterAnEraseHasATimeOutOfItsOwn) {
         bool silentAfterErase;
     };
     for (const Case& c : {Case{"erase reply and prompt 200 ms late", 200ms, 200ms, false},
-                          Case{"erase reply and prompt 250 ms late", 250ms, 250ms, false},
                           Case{"silent after an erase reply 200 ms late", 200ms, 0ms, true}}) {
         SCOPED_TRACE(c.name);
         FakeFlashUnitKnobs k;

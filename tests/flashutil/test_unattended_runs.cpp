@@ -334,7 +334,7 @@ TEST(UnattendedRun, UnitGoingWrongEndsTheRunByTheSilenceTimeOutOfItsWaits) {
         EXPECT_EQ(r.result.exitCode, 1) << r.result.standardError;
         EXPECT_NE(r.result.standardError.find(r.message), std::string::npos) << r.result.standardError;
         auto wrong = r.unit->withModel([](fakes::FakeFlashUnitModel& m) { return m.wentWrong(); });
-        ASSERT_TRUE(wrong) << "the unit went wrong";
+        ASSERT_TRUE(wrong) << "the unit went wrong; " << r.result.standardError;
         // Loose on purpose (a crowded machine is slow): what it proves is that the run ends by
         // itself, by the time-outs of its waits.
         const auto took = between(*wrong, r.result.exited);
