@@ -51,17 +51,20 @@ TEST_P(LinkOverBothLines, CommandBytesArriveExactlyAndTheReplyIsTakenWhole) {
     EXPECT_TRUE(fx.ui().remarks.empty());
 }
 
-TEST_P(LinkOverBothLines, ReplyInThreePiecesCompletesOnOkLfWithTheTimeOutRestartedByEachPiece) {
-    // Each gap is shorter than the time-out, all of them together longer.
-    CommAllDevices2004::SetTimeOutOverride(600ms);
-    const std::string first = "\x03"
-                              "A\x04\n";
-    const std::string second = "\x03"
-                               "B\x04\n";
-    printer.On(Command("ZH"), Answer::InPieces({first, second, "OK\n"}, 350ms));
+TEST_P(LinkOverBothLines, ReplyInSixPiecesCompletesOnOkLfWithTheTimeOutRestartedByEachPiece) {
+    // Each gap is well inside the time-out, all of them together longer.
+    CommAllDevices2004::SetTimeOutOverride(750ms);
+    std::vector<std::string> pieces;
+    for (char name : std::string("ABCDE"))
+        pieces.push_back("\x03" + std::string(1, name) + "\x04\n");
+    pieces.push_back("OK\n");
+    std::string whole;
+    for (const auto& piece : pieces)
+        whole += piece;
+    printer.On(Command("ZH"), Answer::InPieces(pieces, 200ms));
     ASSERT_TRUE(fx.open());
-    EXPECT_EQ(CommAllDevices2004::SendAndReceive(Command("ZH"), 0), 11);
-    EXPECT_EQ(CommAllDevices2004::LastReplyText, first + second + "OK\n");
+    EXPECT_EQ(CommAllDevices2004::SendAndReceive(Command("ZH"), 0), static_cast<int32_t>(whole.size()));
+    EXPECT_EQ(CommAllDevices2004::LastReplyText, whole);
     EXPECT_EQ(CommAllDevices2004::LastReceiveResult, ReceiveResult::Complete);
 }
 
@@ -232,9 +235,9 @@ TEST_P(LinkOverBothLines, LargeReplyStreamingInEndsOnItsOkLf) {
     printer.On(Command("ZH"), Answer::Bytes(reply));
     CommAllDevices2004::SetTimeOutOverride(5s);
     ASSERT_TRUE(fx.open());
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(CommAllDevices2004::SendAndReceive(Command("ZH"), 0), static_cast<int32_t>(reply.size()));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the rule, not the time-out, ended it";
+    EXPECT_EQ(CommAllDevices2004::LastReceiveResult, ReceiveResult::Complete)
+        << "the rule, not the time-out, ended it";
     EXPECT_EQ(CommAllDevices2004::LastReplyText, reply);
 }
 
