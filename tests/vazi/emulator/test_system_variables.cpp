@@ -2,9 +2,12 @@
 // their files and the trigger table.
 #include "EmulatorRunning.h"
 
+#include "vazi/emulator/interp/FieldReaders.h"
+#include "vazi/emulator/interp/RenderDriver.h"
 #include "vazi/emulator/vars/EmulatorClock.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -270,6 +273,48 @@ TEST_F(SystemVariables, TriggerTableFromSysComTrig) {
     EXPECT_EQ(emu::PrinterErrorNumber, 1151);
     emu::SystemVariablesReset(1);
     EXPECT_EQ(emu::ComTriggers.entries[0].distance, -1);
+}
+
+// Distances are signed 32-bit numbers: one beyond that range makes the list invalid, and the
+// loop check adds the distances without overflowing, whether the line is a command or a line
+// of a stored format drawn for a preview.
+TEST_F(SystemVariables, TriggerDistancesBeyond32BitsAreCheckedNotWrapped) {
+    const struct {
+        const char* list;
+        std::uint16_t error;
+        std::int32_t firstDistance; // after the list, as the table keeps it
+        std::int32_t valid;
+        int tens;
+        int units;
+    } cases[] = {
+        {"3000000000,", 1148, -1, 0, 0, 0},
+        {"-3000000000,10,0,", 1148, -1, 0, 0, 0},
+        {"2147483648,10,0,", 1148, -1, 0, 0, 0},
+        // 100 - (4000000000 + 1) is far below 10; the table keeps the lowest distance it holds.
+        {"100,10,2000000000,11,2000000000,12,0,", 1149, INT32_MIN, 1, 1, 0},
+        {"2147483647,10,0,", 0, 2147483647 - 21474836, 1, 1, 0},
+        // The code gives only its last two digits, however large it is.
+        {"500,3000000012,0,", 0, 495, 1, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        // As a command to the printer.
+        send(command("XSYSILEN 100"));
+        emu::PrinterErrorNumber = 0;
+        send(command(std::string("XSYSCOMTRIG ") + c.list));
+        EXPECT_EQ(emu::PrinterErrorNumber, c.error);
+        EXPECT_EQ(emu::ComTriggers.entries[0].distance, c.firstDistance);
+        EXPECT_EQ(emu::ComTriggers.valid, c.valid);
+        EXPECT_EQ(emu::ComTriggers.entries[0].tens, c.tens);
+        EXPECT_EQ(emu::ComTriggers.entries[0].units, c.units);
+
+        // As a line of a stored format, drawn.
+        send(command("FTRIG") + command("XSYSILEN 100") + command(std::string("XSYSCOMTRIG ") + c.list) +
+             command("K"));
+        emu::PrinterErrorNumber = 0;
+        emu::RenderFormatFile(emu::PadName("TRIG"), 0, 0);
+        EXPECT_EQ(emu::PrinterErrorNumber, c.error);
+    }
 }
 
 } // namespace

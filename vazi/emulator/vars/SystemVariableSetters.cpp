@@ -7,8 +7,10 @@
 #include "vazi/emulator/vars/RecordFiles.h"
 #include "vazi/emulator/vars/SystemVariableAccess.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace vazi::emu {
@@ -297,16 +299,26 @@ void ComTrigParse(std::string_view text) {
     for (;;) {
         const auto comma = text.find(',', pos);
         if (comma == std::string_view::npos) break;
-        const auto distance = static_cast<std::int32_t>(leadingNumber(text.substr(pos, comma - pos)));
+        // A distance the table's signed 32-bit entries cannot hold makes the list invalid.
+        const double number = std::trunc(leadingNumber(text.substr(pos, comma - pos)));
+        if (number < INT32_MIN || number > INT32_MAX) {
+            SetPrinterError(1148);
+            break;
+        }
+        const auto distance = static_cast<std::int32_t>(number);
         if (distance == 0) {
-            std::int32_t sum = 0;
+            // Nine distances of up to 2^31 each: the sum and the loop length are taken in 64 bits.
+            std::int64_t sum = 0;
             for (std::size_t i = 1; i < ComTriggers.entries.size(); ++i) {
                 if (ComTriggers.entries[i].distance <= 0) break;
                 sum += ComTriggers.entries[i].distance;
             }
-            const std::int32_t first = ComTriggers.entries[0].distance;
-            ComTriggers.entries[0].distance = first - (sum + first / 100);
-            if (ComTriggers.entries[0].distance < 10) SetPrinterError(1149);
+            const std::int64_t first = ComTriggers.entries[0].distance;
+            const std::int64_t loop = first - (sum + first / 100);
+            if (loop < 10) SetPrinterError(1149);
+            // Only a loop far below 10 can leave the 32-bit range; the entry keeps it below 10.
+            ComTriggers.entries[0].distance =
+                static_cast<std::int32_t>(std::max<std::int64_t>(loop, INT32_MIN));
             ComTriggers.valid = 1;
             break;
         }
@@ -317,11 +329,13 @@ void ComTrigParse(std::string_view text) {
             SetPrinterError(1148);
             break;
         }
-        const auto code = static_cast<int>(leadingNumber(text.substr(codeStart, codeEnd - codeStart)));
+        // Only the code's last two digits are kept, so they are taken from the number as read,
+        // whatever its size.
+        const double code = std::trunc(leadingNumber(text.substr(codeStart, codeEnd - codeStart)));
         TriggerEntry& t = ComTriggers.entries[count++];
         t.distance = distance;
-        t.tens = static_cast<std::uint8_t>((code / 10) % 10);
-        t.units = static_cast<std::uint8_t>(code % 10);
+        t.tens = static_cast<std::uint8_t>(static_cast<int>(std::fmod(std::trunc(code / 10), 10)));
+        t.units = static_cast<std::uint8_t>(static_cast<int>(std::fmod(code, 10)));
         pos = codeEnd < text.size() ? codeEnd + 1 : text.size();
     }
     if (count > 0 && SystemVariableGet("SYSILEN") == 0) SetPrinterError(1151);
