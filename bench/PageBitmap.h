@@ -1,17 +1,83 @@
 // The plain reference the preview benchmarks measure against: the emulated printer's page
 // written as a 1-bit bitmap file of 1280 x 2000 dots, as any program that holds a page in
-// memory would write it.
+// memory would write it; and the folder where both the reference and the preview write their
+// pages.
 #pragma once
 
+#include "bench/BenchSupport.h"
 #include "vazi/emulator/preview/Canvas.h"
+
+#include <sys/statfs.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace benchsupport {
+
+// Where the pages of a run go. On a disk, writing a page waits for the file system (a file
+// written again waits for the flush of the last write) and swings by milliseconds from run to
+// run, more than a preview takes; so the pages go to a folder in memory (tmpfs, /dev/shm)
+// where the machine has one. Without it they go to the program's folder on disk, under a
+// fresh name every round, which swings the least there. Both sides of a comparison write
+// through the same PageFolder, so both pay the same file system. The folder goes with all in
+// it when the object does.
+class PageFolder {
+  public:
+    PageFolder() {
+        struct statfs info {};
+        constexpr long kTmpfsMagic = 0x01021994;
+        if (::statfs("/dev/shm", &info) == 0 && static_cast<long>(info.f_type) == kTmpfsMagic) {
+            std::string pattern = "/dev/shm/brevik-bench-XXXXXX";
+            if (::mkdtemp(pattern.data())) {
+                folder_ = pattern;
+                inMemory_ = true;
+                return;
+            }
+        }
+        folder_ = MakeTempFolder();
+    }
+    ~PageFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    PageFolder(const PageFolder&) = delete;
+    PageFolder& operator=(const PageFolder&) = delete;
+
+    bool inMemory() const { return inMemory_; }
+    // What the benchmark's output says about where its pages went.
+    std::string describe() const {
+        return inMemory_ ? "pages written to tmpfs" : "pages written to disk, a fresh file each round";
+    }
+    // The file of that name for the next round: in memory the same file every round; on disk a
+    // new one, the one of the round before removed (call it outside the timed part).
+    std::string next(const std::string& name) {
+        if (inMemory_) return (folder_ / name).string();
+        std::string& last = lastOnDisk_[name];
+        std::error_code ignored;
+        if (!last.empty()) std::filesystem::remove(last, ignored);
+        last = (folder_ / (std::to_string(++rounds_) + "-" + name)).string();
+        return last;
+    }
+
+  private:
+    std::filesystem::path folder_;
+    bool inMemory_ = false;
+    unsigned long rounds_ = 0;
+    std::map<std::string, std::string> lastOnDisk_;
+};
+
+// The program's one PageFolder, made on first use and removed when the program ends.
+inline PageFolder& ProgramPageFolder() {
+    static PageFolder folder;
+    return folder;
+}
 
 // The page's words as they stand on the Canvas (bit 15 of a word is its leftmost dot).
 using PageWords = std::vector<std::uint16_t>;

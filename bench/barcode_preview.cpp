@@ -3,7 +3,9 @@
 // file, against libzint drawing the same five symbols into memory, and against the reference: libzint
 // drawing them plus writing the page as a 1-bit 1280 x 2000 bitmap file. All are timed in the
 // same run; the counters "ratio_read", "ratio_zint" and "ratio_reference" are preview time over
-// read time, over libzint's time and over the reference's.
+// read time, over libzint's time and over the reference's. The reference page and the
+// preview's bitmap go to the same folder, in memory where the machine has tmpfs (the result's
+// label says where).
 #include "vazi/emulator/preview/PreviewLifecycle.h"
 
 #include "bench/BenchSupport.h"
@@ -91,18 +93,20 @@ bool zintSymbols() {
 
 void TypicalFormatPreview(benchmark::State& state) {
     static const std::string format = makeFormat();
-    const std::string bitmap = ProgramFolder() + "/TVL.TMP.Bmp";
+    benchsupport::PageFolder& pages = benchsupport::ProgramPageFolder();
+    state.SetLabel(pages.describe());
     std::array<std::int16_t, 6> o{};
     const vazi::emu::PreviewOutputs out{&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]};
     // The page the preview draws, kept before the emulated printer lets it go.
     vazi::emu::PrinterEmuStart();
-    vazi::emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 0, out);
+    vazi::emu::GetPreviewFromFormat(format.c_str(), pages.next("TVL.TMP.Bmp").c_str(), 0, out);
     const benchsupport::PageWords page = benchsupport::CopyOfCanvas();
     vazi::emu::PrinterEmuStop();
-    const std::string reference = ProgramFolder() + "/PAGE.Bmp";
     using clock = std::chrono::steady_clock;
     clock::duration read{}, preview{}, zint{}, written{};
     for (auto _ : state) {
+        const std::string bitmap = pages.next("TVL.TMP.Bmp");
+        const std::string reference = pages.next("PAGE.Bmp");
         const auto t0 = clock::now();
         benchmark::DoNotOptimize(ReadBytes(format));
         const auto t1 = clock::now();

@@ -1,7 +1,8 @@
 // A format of 120 text fields of 40 characters each at 12 and at 48 points, against a plain
 // read of the same format file and against writing the page it gives as a 1-bit bitmap file,
 // all timed in the same run; the counter "ratio" is drawing time over read time, "ratio_bmp"
-// drawing time over the bitmap's.
+// drawing time over the bitmap's. The reference page and the preview's bitmap go to the same
+// folder, in memory where the machine has tmpfs (each result's label says where).
 //   TextFieldsDrawn: the format stored in the emulated printer and drawn with a bitmap soft
 //     font of that size (the command road).
 //   TextFieldsPreviewed: the whole preview of the format file, whose texts the preview draws
@@ -70,17 +71,21 @@ void send(const std::string& bytes) {
                              true);
 }
 
+// draw(bitmap) draws the format, writing its bitmap (if any) to that path.
 template <typename Draw>
 void timeAgainstReadAndBitmap(benchmark::State& state, const std::string& format,
                               const benchsupport::PageWords& page, Draw draw) {
     using clock = std::chrono::steady_clock;
-    const std::string reference = ProgramFolder() + "/PAGE.Bmp";
+    benchsupport::PageFolder& pages = benchsupport::ProgramPageFolder();
+    state.SetLabel(pages.describe());
     clock::duration read{}, drawn{}, written{};
     for (auto _ : state) {
+        const std::string bitmap = pages.next("TVL.TMP.Bmp");
+        const std::string reference = pages.next("PAGE.Bmp");
         const auto t0 = clock::now();
         benchmark::DoNotOptimize(ReadBytes(format));
         const auto t1 = clock::now();
-        if (!draw()) {
+        if (!draw(bitmap)) {
             state.SkipWithError("the format was not drawn");
             break;
         }
@@ -105,7 +110,7 @@ void timeAgainstReadAndBitmap(benchmark::State& state, const std::string& format
             static_cast<double>(drawn.count()) / static_cast<double>(written.count());
 }
 
-bool drawStoredFormat() {
+bool drawStoredFormat(const std::string& /*bitmap: none*/) {
     emu::TheCanvas.Clear();
     emu::PrinterErrorNumber = 0;
     return emu::RenderFormatFile(emu::PadName("BENCH"), 0, 0) == 0 && emu::PrinterErrorNumber == 0;
@@ -117,7 +122,7 @@ void TextFieldsDrawn(benchmark::State& state) {
     emu::PrinterEmuStart();
     send(fontDownload(points));
     send(formatText(points));
-    drawStoredFormat();
+    drawStoredFormat({});
     const benchsupport::PageWords page = benchsupport::CopyOfCanvas();
     timeAgainstReadAndBitmap(state, format, page, drawStoredFormat);
     emu::PrinterEmuStop();
@@ -126,7 +131,7 @@ BENCHMARK(TextFieldsDrawn)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
 
 void TextFieldsPreviewed(benchmark::State& state) {
     const std::string format = writeFormat(static_cast<int>(state.range(0)));
-    const std::string bitmap = ProgramFolder() + "/TVL.TMP.Bmp";
+    const std::string bitmap = benchsupport::ProgramPageFolder().next("TVL.TMP.Bmp");
     std::array<std::int16_t, 6> o{};
     const emu::PreviewOutputs out{&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]};
     // The page the preview draws, kept before the emulated printer lets it go.
@@ -134,8 +139,8 @@ void TextFieldsPreviewed(benchmark::State& state) {
     emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 0, out);
     const benchsupport::PageWords page = benchsupport::CopyOfCanvas();
     emu::PrinterEmuStop();
-    timeAgainstReadAndBitmap(state, format, page, [&] {
-        return emu::GetPreviewFromFormat(format.c_str(), bitmap.c_str(), 1, out) == 1000;
+    timeAgainstReadAndBitmap(state, format, page, [&](const std::string& path) {
+        return emu::GetPreviewFromFormat(format.c_str(), path.c_str(), 1, out) == 1000;
     });
 }
 BENCHMARK(TextFieldsPreviewed)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
