@@ -151,7 +151,7 @@ TEST_F(ListServices, AMechanicalDumpWithoutAnswerStillShowsTheWindow) {
 TEST_F(ListServices, TheListClosedWhileItsReadBackWaitsStaysUntilTheReadBackHasEnded) {
     ScriptHealthy(bench.tcp);
     bench.tcp.ClearScript();
-    bench.tcp.On(Command("Z9"), Answer::Late(GroupReply(), 400ms));
+    bench.tcp.On(Command("Z9"), Answer::Late(GroupReply(), 300ms));
     bench.tcp.On(Command("ZH"), Answer::Bytes(kHealthyList));
     bench.tcp.On(Command("ZX"), Answer::Bytes(kSystemVariables));
     bench.tcp.On(Command("ZY"), Answer::Bytes(kMechanicalVariables));

@@ -264,7 +264,7 @@ TEST_F(PrinterDrop, ADropDuringARunningReadBackIsRefusedAndThePrinterSeesNothing
     FormOnePrinter& other = Display(2);
     ScriptHealthy(bench.tcp);
     bench.tcp.ClearScript();
-    bench.tcp.On(Command("Z9"), fakeprinter::Answer::Late(GroupReply(), 400ms));
+    bench.tcp.On(Command("Z9"), fakeprinter::Answer::Late(GroupReply(), 300ms));
     bench.tcp.On(Command("ZH"), fakeprinter::Answer::Bytes(kHealthyList));
     bench.tcp.On(Command("ZX"), fakeprinter::Answer::Bytes(kSystemVariables));
     bench.tcp.On(Command("ZY"), fakeprinter::Answer::Bytes(kMechanicalVariables));

@@ -157,13 +157,13 @@ TEST_F(Repair, FirmwareLoadModeAsksFirstAndNoSendsNothing) {
 TEST(Conversation, ASecondReadBackCannotStartWhileOneRuns) {
     Bench bench;
     ScriptHealthy(bench.pty);
-    bench.tcp.On(Command("Z9"), Answer::Late(GroupReply(), 600ms));
+    bench.tcp.On(Command("Z9"), Answer::Late(GroupReply(), 300ms));
     bench.tcp.On(Command("ZH"), Answer::Bytes(ObjectList({})));
     bench.tcp.On(Command("ZX"), Answer::Bytes(kSystemVariables));
     bench.tcp.On(Command("ZY"), Answer::Bytes(kMechanicalVariables));
     FormAllNetwork& list = bench.List();
     bool checked = false;
-    QTimer::singleShot(200, [&] {
+    QTimer::singleShot(100, [&] {
         checked = true;
         EXPECT_TRUE(PrinterConversation::IsBusy());
         for (QAction* action : list.BuildPrinterMenu()->actions())
