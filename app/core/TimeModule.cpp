@@ -28,6 +28,20 @@ std::string twoDigits(int v) {
     return platform::toDecimalZeroFilled(v, 2);
 }
 
+int& yieldDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+// Counts one wait that lets the event loop run, for as long as it runs.
+class InsideYield {
+  public:
+    InsideYield() { ++yieldDepth(); }
+    ~InsideYield() { --yieldDepth(); }
+    InsideYield(const InsideYield&) = delete;
+    InsideYield& operator=(const InsideYield&) = delete;
+};
+
 WaitRecorder& waitRecorder() {
     static WaitRecorder recorder;
     return recorder;
@@ -36,7 +50,13 @@ WaitRecorder& waitRecorder() {
 } // namespace
 
 void Yield() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!QCoreApplication::instance()) return;
+    InsideYield inside;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+int YieldDepth() {
+    return yieldDepth();
 }
 
 void YieldOrWait(std::chrono::milliseconds most) {
@@ -50,6 +70,7 @@ void YieldOrWait(std::chrono::milliseconds most) {
     }
     // The timer bounds the wait: the event loop sleeps until a socket, a timer or the user has
     // something for it, and no longer than `most`.
+    InsideYield inside;
     QTimer bound;
     bound.setSingleShot(true);
     bound.start(most);

@@ -16,6 +16,11 @@ void Yield();
 // The same, and when nothing is pending it waits until something comes (a socket event, a timer,
 // the user's input) or `most` has passed, leaving the processor to others meanwhile.
 void YieldOrWait(std::chrono::milliseconds most);
+// How many of the waits above are running inside each other right now: 0 in the event loop's
+// own dispatch, 1 in a handler that runs while some action waits, and so on. An action that
+// talks to a printer uses it to tell its own code from a handler that runs during one of its
+// waits.
+int YieldDepth();
 
 // The pace of a loop that waits for something to come (a reply, a send-complete, a connection).
 // While things keep coming each pass only yields, so what is ready is taken at once; once the

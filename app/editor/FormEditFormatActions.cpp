@@ -8,6 +8,7 @@
 #include "app/editor/FormEditFormat.h"
 #include "app/editor/FormSaveAs.h"
 #include "app/editor/FormatPreviewPane.h"
+#include "app/link/PrinterConversation.h"
 #include "app/objects/MainWindowSlots.h"
 #include "app/settings/CSettings.h"
 #include "app/settings/ClassDirectories.h"
@@ -112,10 +113,14 @@ void FormEditFormat::SaveAs() {
 }
 
 void FormEditFormat::Send() {
+    // Pressed while another conversation waits for its printer: refused, nothing goes out.
+    if (PrinterConversation::RefusedNow()) return;
     bool sent = false;
     try {
         // A close asked for while the text goes out waits until it has gone.
         CloseGuard hold(this);
+        // The error check and the transfer are one conversation: nothing else starts in between.
+        PrinterConversation talking;
         format_.FormatTextToEdit = RichText->Bytes();
         MainWindowSlots* main = MainWindowSlots::Instance();
         sent = format_.SendTheFormat(1, main, main ? main->ProgressBar1 : nullptr, comm_,

@@ -7,6 +7,7 @@
 #include "app/core/Software.h"
 #include "app/core/WindowFrame.h"
 #include "app/link/CommAllDevices2004.h"
+#include "app/link/PrinterConversation.h"
 #include "app/link/TVL_Serie2.h"
 #include "app/objects/MainWindowSlots.h"
 #include "app/objects/SavedObject.h"
@@ -147,12 +148,15 @@ void FormEditVariables::Send() {
         ErrorMng::ShowRemarkMessage(AllTexts::GetText(309), AllTexts::GetText(2471));
         return;
     }
+    // Pressed while another conversation waits for its printer: refused, the window stays.
+    if (PrinterConversation::RefusedNow()) return;
     MainWindowSlots* main = MainWindowSlots::Instance();
     Displays::SetStatusPanelText("ON", AllTexts::GetText(2400), main ? main->StatusBar_Hrz : nullptr);
     if (main) main->setCursor(Qt::WaitCursor);
     try {
         // The window stays while the link waits, even when the user closes it meanwhile.
         CloseGuard hold(this);
+        PrinterConversation talking;
         if (CheckWapIt->isChecked()) {
             value = AllObjects::RemoveSeparators(value);
             VarValue->setPlainText(AllTexts::ToDisplay(value));
@@ -166,8 +170,8 @@ void FormEditVariables::Send() {
             CommAllDevices2004::OpenComm(*comm_, settings_.TheCommGeneral.get(), main, nullptr, 0) == -1) {
             if (CommAllDevices2004::SendString(command) == 0)
                 ErrorMng::ShowRemarkMessage(AllTexts::GetText(309), AllTexts::GetText(1802));
-            CommAllDevices2004::CloseComm();
         }
+        CommAllDevices2004::CloseComm();
     } catch (const std::exception& e) {
         ErrorMng::TrapException(e);
         ErrorMng::ClearPendingFailure();

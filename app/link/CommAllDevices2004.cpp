@@ -3,6 +3,7 @@
 #include "app/core/ErrorMng.h"
 #include "app/link/CommSerial.h"
 #include "app/link/CommTcpIp2005.h"
+#include "app/link/PrinterConversation.h"
 #include "app/settings/ClassComm.h"
 #include "app/settings/ClassGeneralComm.h"
 
@@ -33,9 +34,17 @@ bool haveLink() {
     return false;
 }
 
+// A handler that runs during the wait of another conversation may not touch the link that
+// conversation uses: its call does nothing, and leaves the reply, the error value and the current
+// link of that conversation as they are.
+bool outsideTheConversation() {
+    return !PrinterConversation::MayTalk();
+}
+
 } // namespace
 
 int16_t PrepareComm(int32_t type, ClassGeneralComm& general, ClassComm* link, TcpSocketControl* control) {
+    if (outsideTheConversation()) return 0;
     if (!link) return InitialiseDevices(ClassComm::kTypeTcpIp, general, nullptr, control);
     InitialiseDevices(type, general, link, control);
     return control && link->cCommTcpIpPort.PrepareTcpIpWinsock(*control) ? -1 : 0;
@@ -43,6 +52,7 @@ int16_t PrepareComm(int32_t type, ClassGeneralComm& general, ClassComm* link, Tc
 
 int16_t InitialiseDevices(int32_t type, ClassGeneralComm& general, ClassComm* link,
                           TcpSocketControl* control) {
+    if (outsideTheConversation()) return 0;
     registerErrorSource();
     state().general = general;
     if (link) {
@@ -61,27 +71,37 @@ int16_t InitialiseDevices(int32_t type, ClassGeneralComm& general, ClassComm* li
 
 int16_t OpenComm(ClassComm& link, ClassGeneralComm* general, QWidget* form, QProgressBar* progress,
                  int32_t mode) {
+    // Another conversation runs: this open is refused before it touches that conversation's link.
+    if (PrinterConversation::RefusedNow()) return 0;
     registerErrorSource();
     FacadeState& s = state();
     s.current = true;
     s.currentType = link.GlobTypeCommunication;
     if (general) s.general = *general;
+    PrinterConversation::TakeForLink();
+    int16_t opened = 0;
     switch (s.currentType) {
     case ClassComm::kTypeTcpIp:
-        return CommTcpIp2005::OpenTcpIp(s.general ? &*s.general : nullptr, link.cCommTcpIpPort, form,
-                                        progress, mode);
+        opened = CommTcpIp2005::OpenTcpIp(s.general ? &*s.general : nullptr, link.cCommTcpIpPort, form,
+                                          progress, mode);
+        break;
     case ClassComm::kTypeSerial:
         if (!s.general) {
             ErrorMng::Trap(ErrorMng::kFailureGeneral, "no line settings");
-            return 0;
+            break;
         }
-        return CommSerial::OpenSerial(*s.general, link.cCommSerialPort, form, progress, mode);
+        opened = CommSerial::OpenSerial(*s.general, link.cCommSerialPort, form, progress, mode);
+        break;
     default:
-        return 0;
+        break;
     }
+    // A link that did not open holds nothing, also for a caller that does not close it.
+    if (opened == 0) PrinterConversation::ReleaseForLink();
+    return opened;
 }
 
 int32_t SendAndReceive(const std::string& text, int32_t flags) {
+    if (outsideTheConversation()) return 0;
     if (!haveLink()) {
         LastReceiveResult = ReceiveResult::Failed;
         return 0;
@@ -104,7 +124,7 @@ int32_t SendAndReceive(const std::string& text, int32_t flags) {
 }
 
 int16_t SendString(const std::string& text) {
-    if (!haveLink()) return 0;
+    if (outsideTheConversation() || !haveLink()) return 0;
     switch (state().currentType) {
     case ClassComm::kTypeTcpIp:
         return CommTcpIp2005::SendStringTcpIp(text);
@@ -116,6 +136,7 @@ int16_t SendString(const std::string& text) {
 }
 
 int16_t SendFile(const std::string& fileName, int16_t skipStart, int16_t skipEnd, int32_t length) {
+    if (outsideTheConversation()) return kLinkNotOpen;
     if (!haveLink()) return 0;
     switch (state().currentType) {
     case ClassComm::kTypeTcpIp:
@@ -128,7 +149,7 @@ int16_t SendFile(const std::string& fileName, int16_t skipStart, int16_t skipEnd
 }
 
 int16_t ResetReception() {
-    if (!state().current) return 0;
+    if (outsideTheConversation() || !state().current) return 0;
     switch (state().currentType) {
     case ClassComm::kTypeTcpIp:
         CommTcpIp2005::ClearTcpIpBuffers();
@@ -143,19 +164,22 @@ int16_t ResetReception() {
 }
 
 void CloseComm() {
+    if (outsideTheConversation()) return;
     // Closing twice does no harm, so it is no failure either.
-    if (!state().current) return;
-    switch (state().currentType) {
-    case ClassComm::kTypeTcpIp:
-        CommTcpIp2005::CloseTcpIpComm();
-        break;
-    case ClassComm::kTypeSerial:
-        CommSerial::CloseSerial();
-        break;
-    default:
-        break;
+    if (state().current) {
+        switch (state().currentType) {
+        case ClassComm::kTypeTcpIp:
+            CommTcpIp2005::CloseTcpIpComm();
+            break;
+        case ClassComm::kTypeSerial:
+            CommSerial::CloseSerial();
+            break;
+        default:
+            break;
+        }
+        state().current = false;
     }
-    state().current = false;
+    PrinterConversation::ReleaseForLink();
 }
 
 std::chrono::milliseconds ReplyTimeOut(const ClassGeneralComm* general) {

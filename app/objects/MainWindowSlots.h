@@ -64,6 +64,9 @@ class MainWindowSlots : public QMainWindow {
     // The toolbar button at a 1-based index (separators included).
     virtual QAction* ToolbarButton(int index) const = 0;
     virtual TcpSocketControl* SocketControl() const = 0;
+    // True once the program's close was asked for and waits for the running action to end: no
+    // new reading of a printer starts then.
+    virtual bool CloseAsked() const { return false; }
 
     QToolBar* tbToolBar = nullptr;
     QStatusBar* StatusBar_Hrz = nullptr;

@@ -7,11 +7,11 @@
 #include "app/core/TimeModule.h"
 #include "app/core/WindowFrame.h"
 #include "app/link/CommAllDevices2004.h"
+#include "app/link/PrinterConversation.h"
 #include "app/link/TVL_Serie2.h"
 #include "app/objects/ClassPrinterMemory.h"
 #include "app/objects/FormSavePrinterMemory.h"
 #include "app/objects/MainWindowSlots.h"
-#include "app/objects/PrinterConversation.h"
 #include "app/objects/SavedObject.h"
 #include "app/objects/ScreenPlacement.h"
 #include "app/screens/FormImportPrinterImage.h"
@@ -37,10 +37,6 @@ namespace {
 constexpr const char* kSection = "FormAllNetwork";
 constexpr int kLineHeight = 300; // twips per printer, and for the frame
 constexpr int kListMargin = 100;
-// The toolbar buttons that close or rebuild the windows a conversation writes to.
-constexpr std::array<int, 4> kButtonsHeldDuringConversation{
-    MainWindowSlots::kButtonCloseAll, MainWindowSlots::kButtonRefresh, MainWindowSlots::kButtonSettings,
-    MainWindowSlots::kButtonLogOff};
 
 FormAllNetwork::ImportHandler& importHandler() {
     static FormAllNetwork::ImportHandler handler = [](FormAllNetwork& list, int16_t printer) {
@@ -122,10 +118,7 @@ FormAllNetwork::FormAllNetwork(CSettings& settings, MainWindowSlots* main, QWidg
     ListNetworkPrinters->setAccessibleName(windowTitle());
 }
 
-FormAllNetwork::~FormAllNetwork() {
-    // A list closed during a conversation must not leave the main window's buttons off.
-    if (PrinterConversation::IsBusy()) OnConversationChanged(false);
-}
+FormAllNetwork::~FormAllNetwork() = default;
 
 FormAllNetwork* FormAllNetwork::Of(const MainWindowSlots* main) {
     return main ? qobject_cast<FormAllNetwork*>(main->PrinterListWindow()) : nullptr;
@@ -217,6 +210,8 @@ void FormAllNetwork::WaitAndRefresh(double& seconds, int16_t& printerNumber) {
         return;
     }
     if (!AllObjects::IsAllowedForCurrentLevel("FunctionRefresh", settings_)) return;
+    // The program is about to end: its printers are not read again first.
+    if (main_ && main_->CloseAsked()) return;
     CloseGuard hold(this);
     QPointer<MainWindowSlots> main = main_;
     {
@@ -430,7 +425,4 @@ bool FormAllNetwork::eventFilter(QObject* watched, QEvent* event) {
 void FormAllNetwork::OnConversationChanged(bool busy) {
     for (QAction* action : MenuRightClick->actions())
         if (action->data().isValid()) action->setEnabled(!busy);
-    if (!main_) return;
-    for (int index : kButtonsHeldDuringConversation)
-        if (QAction* button = main_->ToolbarButton(index)) button->setEnabled(!busy);
 }

@@ -8,18 +8,23 @@
 #include "app/core/ProgramPictures.h"
 #include "app/core/Software.h"
 #include "app/core/TcpSocketControl.h"
+#include "app/core/TimeModule.h"
 #include "app/core/WindowFrame.h"
+#include "app/link/PrinterConversation.h"
 #include "app/settings/AllObjects.h"
 #include "app/shell/MainLink.h"
 #include "app/shell/MainModule.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -57,6 +62,17 @@ class MainArea : public QMdiArea {
 namespace {
 
 constexpr const char* kSection = "frmMain";
+// The toolbar buttons that close or rebuild the windows a conversation writes to.
+constexpr std::array<int, 4> kButtonsHeldDuringConversation{
+    MainWindowSlots::kButtonCloseAll, MainWindowSlots::kButtonRefresh, MainWindowSlots::kButtonSettings,
+    MainWindowSlots::kButtonLogOff};
+
+// True while an action still runs: a conversation with a printer, a handler waiting in the event
+// loop, or a modal window of one. Closing the program then would close windows under it.
+bool ActionRunning() {
+    return PrinterConversation::IsBusy() || TimeModule::YieldDepth() > 0 ||
+           QThread::currentThread()->loopLevel() > 1;
+}
 // Defaults of the main window's placement, in twips.
 constexpr int kDefaultLeft = 1000;
 constexpr int kDefaultTop = 1000;
@@ -107,6 +123,13 @@ frmMain::frmMain(QWidget* parent) : MainWindowSlots(parent) {
     WinsockToUse = MainLink::CreateSocketControl();
     CurrentInstance() = this;
     LoadMainPlacement();
+
+    connect(&PrinterConversation::Notifier(), &PrinterConversationNotifier::busyChanged, this,
+            [this](bool busy) { OnConversationChanged(busy); });
+    OnConversationChanged(PrinterConversation::IsBusy());
+    closeRetry_ = new QTimer(this);
+    closeRetry_->setSingleShot(true);
+    connect(closeRetry_, &QTimer::timeout, this, [this] { RetryClose(); });
 }
 
 frmMain::~frmMain() {
@@ -171,6 +194,15 @@ void frmMain::SaveMainPlacement() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    // While an action runs, nothing is closed under it: the close is carried out once it has
+    // ended, with this window still standing for the questions of changed editors.
+    if (ActionRunning()) {
+        event->ignore();
+        closeAsked_ = true;
+        closeRetry_->start(kCloseRetry);
+        return;
+    }
+    closeAsked_ = false;
     SaveMainPlacement();
     // An editor whose changes the user chose to keep keeps the program running too.
     if (!CloseAllDocuments()) {
@@ -178,6 +210,28 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    // The program ends with its main window, whatever other windows of its own are still up.
+    // Only the program's own event loop is ended (outside it an exit would stop every later
+    // modal window of the process at once).
+    if (QThread::currentThread()->loopLevel() == 1) QCoreApplication::exit(0);
+}
+
+void frmMain::OnConversationChanged(bool busy) {
+    for (int index : kButtonsHeldDuringConversation)
+        if (QAction* button = ToolbarButton(index)) button->setEnabled(!busy);
+    // A close put off by the conversation is tried as soon as the event loop is back.
+    if (!busy && closeAsked_) closeRetry_->start(0);
+}
+
+void frmMain::RetryClose() {
+    if (!closeAsked_) return;
+    // The conversation's end starts the next try; until then the action's own waits go on.
+    if (PrinterConversation::IsBusy()) return;
+    if (ActionRunning()) {
+        closeRetry_->start(kCloseRetry);
+        return;
+    }
+    close();
 }
 
 void frmMain::Initialize_Allocation() {
@@ -471,13 +525,14 @@ int16_t frmMain::PrinterDocumentCount() const {
 
 bool frmMain::CloseAllDocuments() {
     // The most recently opened first. The editors go first of all: each may ask about its
-    // changes, and a No leaves every other window as it was. A window whose handler still runs
-    // (an editor sending) closes once that has ended.
+    // changes, and a No leaves every other window as it was. An editor whose handler still runs
+    // (a send) cannot be asked now: nothing is closed then.
     const QList<QMdiSubWindow*> frames = MdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* frame : frames)
+        if (dynamic_cast<EditorScreen*>(frame->widget()) && CloseGuard::IsHeld(frame)) return false;
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
         if (!dynamic_cast<EditorScreen*>((*it)->widget())) continue;
-        const bool putOff = CloseGuard::IsHeld(*it);
-        if (!(*it)->close() && !putOff) return false;
+        if (!(*it)->close()) return false;
     }
     for (auto it = frames.rbegin(); it != frames.rend(); ++it)
         if (!dynamic_cast<EditorScreen*>((*it)->widget())) (*it)->close();

@@ -18,6 +18,7 @@ class QAction;
 class QMdiSubWindow;
 class QProgressBar;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 class TcpSocketControl;
 
@@ -67,6 +68,7 @@ class frmMain : public MainWindowSlots {
     // The toolbar button at a 1-based index (separators included).
     QAction* ToolbarButton(int index) const override;
     TcpSocketControl* SocketControl() const override { return WinsockToUse.get(); }
+    bool CloseAsked() const override { return closeAsked_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +92,10 @@ class frmMain : public MainWindowSlots {
     void ShowBackgroundPicture();
     void SetToolbarTooltips();
     void LogOffAndLogin();
+    // The buttons that close or rebuild windows are off while a printer conversation runs.
+    void OnConversationChanged(bool busy);
+    // A close put off while an action ran: carried out once it has ended.
+    void RetryClose();
     bool HasAnyObjectRight() const;
     void OnToolbarButton(const std::string& key);
 
@@ -112,4 +118,7 @@ class frmMain : public MainWindowSlots {
     QPointer<QWidget> formatEditor_;
     QPointer<QWidget> objectViewer_;
     QPointer<QWidget> variablesEditor_;
+    bool closeAsked_ = false;
+    QTimer* closeRetry_ = nullptr;         // owned by the window
+    static constexpr int kCloseRetry = 10; // ms between tries while a handler finishes
 };

@@ -8,8 +8,8 @@
 #include "app/core/ErrorMng.h"
 #include "app/library/DownloadObjects.h"
 #include "app/library/FormDownloadTo.h"
+#include "app/link/PrinterConversation.h"
 #include "app/objects/ClassFormatCommon.h"
-#include "app/objects/PrinterConversation.h"
 #include "app/settings/ClassDirectories.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "PrinterScripts.h"
 #include "ScreensTestSupport.h"
 
-#include "app/objects/PrinterConversation.h"
+#include "app/link/PrinterConversation.h"
 
 #include <QAction>
 #include <QMenu>

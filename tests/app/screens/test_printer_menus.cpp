@@ -2,8 +2,8 @@
 // level's rights, the Qt menu built from them, and the entry a double-click runs.
 #include "PrinterActionsSupport.h"
 
+#include "app/link/PrinterConversation.h"
 #include "app/objects/LibraryMenuPlan.h"
-#include "app/objects/PrinterConversation.h"
 #include "app/objects/SavedObject.h"
 #include "app/objects/TreeModelView.h"
 #include "app/screens/PrinterMenus.h"

@@ -4,7 +4,7 @@
 #include "ScreensTestSupport.h"
 
 #include "app/core/LibraryBinder.h"
-#include "app/objects/PrinterConversation.h"
+#include "app/link/PrinterConversation.h"
 #include "app/screens/PrinterReadBack.h"
 
 #include <filesystem>

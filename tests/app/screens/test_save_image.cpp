@@ -5,7 +5,7 @@
 #include "ScreensTestSupport.h"
 
 #include "app/core/ShellExe.h"
-#include "app/objects/PrinterConversation.h"
+#include "app/link/PrinterConversation.h"
 
 #include <QMenu>
 #include <QTimer>
