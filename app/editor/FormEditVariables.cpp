@@ -114,11 +114,7 @@ void FormEditVariables::Initialize(int16_t piNetworkNumber, bool IstAMecaVariabl
         FrameFile->setTitle(AllTexts::ToDisplay(SavedObject::PrinterDisplayName(piNetworkNumber, settings_)));
         VarValue->setAccessibleName(FrameFile->title());
         // The place is the frame's, the one the user moves.
-        QWidget* frame = WindowFrame::Of(this);
-        frame->move(Displays::FromTwips(
-                        ScreenPlacement::ReadTwips(kPlacementSection, "Left", Displays::ToTwips(frame->x()))),
-                    Displays::FromTwips(
-                        ScreenPlacement::ReadTwips(kPlacementSection, "Top", Displays::ToTwips(frame->y()))));
+        ScreenPlacement::LoadPosition(WindowFrame::Of(this), kPlacementSection, "Left", "Top");
     } catch (const std::exception& e) {
         ErrorMng::TrapException(e);
     }

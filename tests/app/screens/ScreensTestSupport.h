@@ -154,6 +154,8 @@ class Bench {
         previousScreens_ = Screens();
         InstallProgramScreens();
         main = std::make_unique<frmMain>();
+        // As large as on a common screen: the windows it opens fit its area at their design sizes.
+        main->resize(1280, 1024);
         CSettings& s = settings();
         s.Initialize_Allocation();
         s.DefaultValues();
