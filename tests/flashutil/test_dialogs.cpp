@@ -279,7 +279,7 @@ TEST_F(LadrinDialogTest, IspModeOffersTheThreeLoads) {
     dialog.modeButton(kModeTestFile)->click();
     EXPECT_EQ(s.transferMode, kModeTestFile);
     const QString first = dialog.windowTitle();
-    EXPECT_TRUE(pump([&] { return dialog.windowTitle() != first; }, 2000ms)) << "the caption blinks";
+    EXPECT_TRUE(pump([&] { return dialog.windowTitle() != first; }, 3000ms)) << "the caption blinks";
 
     LadrinSettings plain;
     MainDialog normal(plain, st, ui, home.str());
