@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 
@@ -231,5 +233,74 @@ TEST_F(SendDuringConversation, DuringAnEditorsSendTheOtherRoadsAreOffOrRefused) 
     for (int index : {MainWindowSlots::kButtonCloseAll, MainWindowSlots::kButtonSettings})
         EXPECT_TRUE(bench.main->ToolbarButton(index)->isEnabled()) << "on again once the send has ended";
 }
+
+// The program is closed while a changed editor's send runs, and the printer resets the link in
+// the middle of it: the close waits for the send, then the editor asks about its changes with the
+// main window still standing. No keeps every window and the text; Yes ends the program.
+class CloseWhileAChangedEditorSends : public SendDuringConversation,
+                                      public ::testing::WithParamInterface<ScriptedUi::RemarkAnswer::Action> {
+};
+
+TEST_P(CloseWhileAChangedEditorSends, TheQuestionComesOnceTheSendHasFailed) {
+    using Action = ScriptedUi::RemarkAnswer::Action;
+    std::string text = ESC + "0FMAIN\r\n";
+    for (int line = 0; line < 10000; ++line)
+        text += ESC + "0T0010001000LINE" + std::to_string(line) + "\r\n";
+    text += ESC + "0K\r\n";
+    QPointer<FormEditFormat> editor = FormatEditorFor(1, text);
+    ASSERT_FALSE(editor.isNull());
+    editor->RichText->moveCursor(QTextCursor::End);
+    editor->RichText->insertPlainText("typed");
+    ASSERT_TRUE(editor->CheckFormatModified->isChecked());
+    const std::string edited = editor->RichText->Bytes();
+    QPointer<FormOnePrinter> printerWindow(bench.WindowOf(1));
+    ASSERT_FALSE(printerWindow.isNull());
+    bench.tcp.ClearScript();
+    bench.tcp.ForgetReceived();
+    // Part of the format arrives, then the printer resets the link.
+    bench.tcp.AfterBytes(4096, Answer::Late("", fakeprinter::Ms{100}).AndThen(fakeprinter::Then::Reset));
+    bench.ui().remarks.clear();
+    bench.ui().remarkAnswers.clear();
+    // Every box before the question closes as its close box does; the question gets the answer
+    // under test.
+    std::size_t boxesBeforeQuestion = 0;
+    bool mainStoodAtTheQuestion = false;
+    bench.ui().onRemark = [&](const RemarkRequest& r) {
+        if (r.line1 != Text(2508)) return;
+        boxesBeforeQuestion = bench.ui().remarks.size() - 1;
+        mainStoodAtTheQuestion = bench.main->isVisible();
+        bench.ui().remarkAnswers.push_front({GetParam(), ""});
+    };
+    WhenAsked close(bench.tcp, [&] {
+        bench.main->close();
+        EXPECT_TRUE(bench.main->isVisible()) << "the close waits for the send";
+    });
+    editor->CmdSend->click();
+    ASSERT_TRUE(close.done);
+    for (int round = 0; round < 5; ++round)
+        ProcessDeletions();
+    bench.ui().onRemark = nullptr;
+
+    ASSERT_GE(boxesBeforeQuestion, 1u) << "the failed send said so first";
+    EXPECT_TRUE(mainStoodAtTheQuestion);
+    if (GetParam() == Action::No) {
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_EQ(editor->RichText->Bytes(), edited);
+        EXPECT_FALSE(printerWindow.isNull());
+        EXPECT_NE(bench.main->PrinterListWindow(), nullptr);
+        EXPECT_TRUE(bench.main->isVisible());
+    } else {
+        EXPECT_TRUE(editor.isNull());
+        EXPECT_FALSE(bench.main->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseWhileAChangedEditorSends,
+                         ::testing::Values(ScriptedUi::RemarkAnswer::Action::No,
+                                           ScriptedUi::RemarkAnswer::Action::Yes),
+                         [](const auto& info) {
+                             return std::string(info.param == ScriptedUi::RemarkAnswer::Action::No ? "No"
+                                                                                                   : "Yes");
+                         });
 
 } // namespace
