@@ -83,16 +83,18 @@ class ClassPrinterMemory {
     bool SendImageVariables(int16_t piNetworkNumberDest, const std::string& pstVariablesFile,
                             bool pbItsSystemVariable, ByteBuffer& prRichTextToUse,
                             QWidget* pFormWithStatusBar, QProgressBar* pProgressBar);
-    // True when the folder is an image folder (DataNNN directly inside a store) holding its
-    // object list: "Esc_ZH.Req", or the name lists of an older printer.
+    // True when the folder is an image folder (DataNNN directly inside a store) holding a list
+    // of its objects: "Esc_ZH.Req", or at least one of the name lists of an older printer.
     static bool IsReplayableImageFolder(const std::string& pstDirSrc, bool pbWithoutAllVariables);
     // The image's object list into the record: "Esc_ZH.Req", or when it is missing the older
     // printer's lists "Esc_ZF.Req", "Esc_ZA.Req" and "Esc_ZV.Req" together, read through the
-    // buffer. False (the record empty) when the image holds none of them.
+    // buffer (those of them that are there). False (the record empty) when the image holds none
+    // of them.
     static bool LoadObjectList(const std::string& folder, ByteBuffer& buffer, ClassTVLCommandCommon& record);
     // What an image lacks for a complete replay, in the list's order: the object list itself,
-    // or the listed objects whose file is missing or unusable; then, with the variables, each
-    // missing variables dump by its caption. Empty for a complete image.
+    // or the older printer's name lists that are missing and the listed objects whose file is
+    // missing or unusable; then, with the variables, each missing variables dump by its caption.
+    // Empty for a complete image.
     static std::vector<std::string> MissingFromImage(const std::string& pstDirSrc, bool pbWithVariables);
     // An image entry as a list offering it shows it: marked incomplete when anything is missing.
     static std::string ImageEntryCaption(const std::string& pstEntry, const std::string& pstDirSrc);

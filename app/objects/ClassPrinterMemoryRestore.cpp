@@ -116,10 +116,21 @@ bool isImageFolderOfAStore(const std::string& pstDirSrc) {
            fs::is_directory(folder, ec) && isRegularFileIn(folder.parent_path(), "data.ini");
 }
 
-bool hasObjectList(const std::string& folder) {
+// Some list of the image's objects: enough to offer the image, not always enough to call it whole.
+bool hasAnyObjectList(const std::string& folder) {
     if (isRegularFileIn(folder, kObjectList)) return true;
     return std::any_of(kOlderLists.begin(), kOlderLists.end(),
                        [&](const std::string& list) { return isRegularFileIn(folder, list); });
+}
+
+// An older printer's object list is its three name lists together: those of them an image
+// without "Esc_ZH.Req" lacks.
+std::vector<std::string> missingNameLists(const std::string& folder) {
+    std::vector<std::string> missing;
+    if (isRegularFileIn(folder, kObjectList)) return missing;
+    for (const std::string& list : kOlderLists)
+        if (!isRegularFileIn(folder, list)) missing.push_back(list);
+    return missing;
 }
 
 } // namespace
@@ -152,7 +163,7 @@ bool ClassPrinterMemory::IsReplayableImageFolder(const std::string& pstDirSrc,
                                                  bool /*pbWithoutAllVariables*/) {
     // The objects are the heart of an image: without their list a restore would leave the
     // printer empty, whatever variables go.
-    return isImageFolderOfAStore(pstDirSrc) && hasObjectList(pstDirSrc);
+    return isImageFolderOfAStore(pstDirSrc) && hasAnyObjectList(pstDirSrc);
 }
 
 std::vector<std::string> ClassPrinterMemory::MissingFromImage(const std::string& pstDirSrc,
@@ -164,6 +175,9 @@ std::vector<std::string> ClassPrinterMemory::MissingFromImage(const std::string&
     if (!LoadObjectList(pstDirSrc, buffer, record)) {
         missing.push_back(kObjectList);
     } else {
+        // The objects of a missing name list would be left out without a word.
+        const std::vector<std::string> lists = missingNameLists(pstDirSrc);
+        missing.insert(missing.end(), lists.begin(), lists.end());
         std::vector<std::string> leftOut;
         ReplayPlan::PlanObjects(record.cVarNames, pstDirSrc, leftOut);
         // Planned from the last to the first: named back in the list's own order.
@@ -187,7 +201,7 @@ bool ClassPrinterMemory::RefuseUnusableImage(const std::string& pstDirSrc,
         ErrorMng::ShowRemarkMessage(AllTexts::GetText(2741), pstDirSrc);
         return true;
     }
-    if (!hasObjectList(pstDirSrc)) {
+    if (!hasAnyObjectList(pstDirSrc)) {
         ErrorMng::ShowRemarkMessage(AllTexts::GetText(2763), pstDirSrc);
         return true;
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -39,6 +40,33 @@ class Restore : public ::testing::TestWithParam<int16_t> {
         bench.ui().remarks.clear();
         // A recorded pause takes no time: the printer is given the moment the real pause gives
         // it to take what was sent before (a reopened serial line drops what was not read).
+        TimeModule::SetWaitRecorder([this](double seconds) {
+            bench.waits.push_back(seconds);
+            FakePrinter& printer = bench.PrinterOn(target());
+            printer.WaitForReceived(printer.ReceivedCount() + 1, 100ms);
+        });
+    }
+    // The image of a source printer that does not answer the object list request, saved through
+    // its three name lists; the target as for SaveSource.
+    void SaveOlderSource() {
+        FakePrinter& older = bench.PrinterOn(source());
+        older.On(Command("Z9"), Answer::Bytes(GroupReply()));
+        older.On(Command("ZF"), Answer::Bytes(ObjectList({"LABEL"})));
+        older.On(Command("ZA"), Answer::Bytes(ObjectList({"Arial.ttf"})));
+        older.On(Command("ZV"), Answer::Bytes(ObjectList({"Logo"})));
+        older.On(Command("ZF" + Padded("LABEL")), Answer::Bytes(FormatReply("LABEL")));
+        older.On(Command("ZVLogo"), Answer::Bytes(GraphicReply("Logo")));
+        older.On(Command("ZAArial.ttf"), Answer::Bytes(FontReply("Arial.ttf")));
+        older.On(Command("ZX"), Answer::Bytes(kSystemVariables));
+        older.On(Command("ZY"), Answer::Bytes(kMechanicalVariables));
+        bench.Select(source());
+        bench.List().MenuRightClickSymbol_Click(FormAllNetwork::MenuAction::Save);
+        for (const char* list : {"Esc_ZF.Req", "Esc_ZA.Req", "Esc_ZV.Req"})
+            ASSERT_TRUE(fs::exists(bench.Image() + "/" + list)) << list;
+        ASSERT_FALSE(fs::exists(bench.Image() + "/Esc_ZH.Req"));
+        bench.PrinterOn(target()).On(Command("Z9"), Answer::Bytes(GroupReply()));
+        bench.ui().remarks.clear();
+        bench.waits.clear();
         TimeModule::SetWaitRecorder([this](double seconds) {
             bench.waits.push_back(seconds);
             FakePrinter& printer = bench.PrinterOn(target());
@@ -150,30 +178,9 @@ TEST_P(Restore, ExcludedVariablesAndSeparatorsFollowTheOptionsFile) {
 // A printer that does not answer the object list request is saved through its three name
 // lists; the image restores every object it holds onto the other printer.
 TEST_P(Restore, AnOlderPrintersImageRestoresEveryObjectFromItsNameLists) {
-    FakePrinter& older = bench.PrinterOn(source());
-    older.On(Command("Z9"), Answer::Bytes(GroupReply()));
-    older.On(Command("ZF"), Answer::Bytes(ObjectList({"LABEL"})));
-    older.On(Command("ZA"), Answer::Bytes(ObjectList({"Arial.ttf"})));
-    older.On(Command("ZV"), Answer::Bytes(ObjectList({"Logo"})));
-    older.On(Command("ZF" + Padded("LABEL")), Answer::Bytes(FormatReply("LABEL")));
-    older.On(Command("ZVLogo"), Answer::Bytes(GraphicReply("Logo")));
-    older.On(Command("ZAArial.ttf"), Answer::Bytes(FontReply("Arial.ttf")));
-    older.On(Command("ZX"), Answer::Bytes(kSystemVariables));
-    older.On(Command("ZY"), Answer::Bytes(kMechanicalVariables));
-    bench.Select(source());
-    bench.List().MenuRightClickSymbol_Click(FormAllNetwork::MenuAction::Save);
-    for (const char* list : {"Esc_ZF.Req", "Esc_ZA.Req", "Esc_ZV.Req"})
-        ASSERT_TRUE(fs::exists(bench.Image() + "/" + list)) << list;
-    ASSERT_FALSE(fs::exists(bench.Image() + "/Esc_ZH.Req"));
-    bench.PrinterOn(target()).On(Command("Z9"), Answer::Bytes(GroupReply()));
-    bench.ui().remarks.clear();
-    bench.waits.clear();
-    TimeModule::SetWaitRecorder([this](double seconds) {
-        bench.waits.push_back(seconds);
-        FakePrinter& printer = bench.PrinterOn(target());
-        printer.WaitForReceived(printer.ReceivedCount() + 1, 100ms);
-    });
+    SaveOlderSource();
     fs::remove(Software::GetAppPath() + "Brevik.ini");
+    EXPECT_EQ(ClassPrinterMemory::ImageEntryCaption("Backup,Data001", bench.Image()), "Backup,Data001");
 
     ASSERT_TRUE(Play(true, bench.Image()));
     const std::string got = Received("XSYSLANG 2");
@@ -343,6 +350,54 @@ TEST_P(RestoreTcp, ALinkResetMidwayNamesTheObjectsThatReachedThePrinter) {
     ASSERT_FALSE(bench.ui().remarks.empty());
     EXPECT_EQ(bench.ui().remarks.back().line1, Text(2764));
     EXPECT_EQ(bench.ui().remarks.back().line2, Text(2765) + " 2 " + Text(2766) + " 6");
+}
+
+// An older printer's image holds its object list only with all three name lists: one that lacks
+// some is marked incomplete and its question names them; confirmed, it sends what the lists it
+// has name, as with a missing object file.
+TEST_P(RestoreTcp, AnOlderImageWithoutAllItsNameListsSaysWhichItLacks) {
+    SaveOlderSource();
+    const std::string font = "glyphsOK\n" + std::string(1, '\0') + "more";
+    const std::string format = "T1,hello";
+    const struct {
+        const char* folder;
+        std::vector<std::string> kept; // the name lists left in the image
+        const char* lacks;             // as the mark and the question name them; empty: whole
+    } cases[] = {
+        {"Data002", {"Esc_ZF.Req"}, "Esc_ZV.Req, Esc_ZA.Req"},
+        {"Data003", {"Esc_ZF.Req", "Esc_ZA.Req"}, "Esc_ZV.Req"},
+        {"Data004", {"Esc_ZA.Req", "Esc_ZV.Req"}, "Esc_ZF.Req"},
+        {"Data005", {"Esc_ZF.Req", "Esc_ZA.Req", "Esc_ZV.Req"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string image = bench.Image(c.folder);
+        fs::copy(bench.Image(), image);
+        for (const char* list : {"Esc_ZF.Req", "Esc_ZA.Req", "Esc_ZV.Req"})
+            if (std::find(c.kept.begin(), c.kept.end(), list) == c.kept.end()) fs::remove(image + "/" + list);
+        const std::string lacks = c.lacks;
+        const std::string entry = std::string("Backup,") + c.folder;
+        EXPECT_EQ(ClassPrinterMemory::ImageEntryCaption(entry, image),
+                  lacks.empty() ? entry : entry + " (" + Text(2761) + ")");
+
+        bench.PrinterOn(target()).ForgetReceived();
+        bench.ui().remarks.clear();
+        ASSERT_TRUE(Play(true, image, true));
+        const auto has = [&](const char* list) {
+            return std::find(c.kept.begin(), c.kept.end(), list) != c.kept.end();
+        };
+        // Played from the last listed to the first: the format, when listed, goes last.
+        const std::string got = Received(has("Esc_ZF.Req")   ? format
+                                         : has("Esc_ZV.Req") ? GraphicData()
+                                                             : font);
+        EXPECT_EQ(At(got, font) != std::string::npos, has("Esc_ZA.Req"));
+        EXPECT_EQ(At(got, GraphicData()) != std::string::npos, has("Esc_ZV.Req"));
+        EXPECT_EQ(At(got, format) != std::string::npos, has("Esc_ZF.Req"));
+        ASSERT_EQ(bench.ui().remarks.size(), 1u) << "only the question";
+        EXPECT_EQ(bench.ui().remarks[0].line1, Text(2450));
+        EXPECT_EQ(bench.ui().remarks[0].line2,
+                  lacks.empty() ? "Backup" : "Backup\n" + Text(2762) + " " + lacks);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Line, RestoreTcp, ::testing::Values(int16_t{2}),
