@@ -65,10 +65,11 @@ class ClassPrinterMemory {
     void Initialize_All(const CSettings& pLocalSettings, const std::string& pstName);
 
     // Restore and add ------------------------------------------------------------------
-    // Restore resets the printer and plays the image folder back to it; Add plays it back
-    // without the reset. Both refuse a folder that is no image of a store before anything is
-    // asked or sent, ask the user, and check the printer for errors first. The buffer is the
-    // work buffer the request files are read through; its content is lost.
+    // Restore resets the printer and plays the image folder back to it (a reset that cannot be
+    // sent ends it there); Add plays it back without the reset. Both refuse a folder that is no
+    // image of a store before anything is asked or sent, ask the user, and check the printer for
+    // errors first. The buffer is the work buffer the request files are read through; its
+    // content is lost.
     bool RestoreToPrinter(int16_t piNetworkNumberDest, const std::string& pstPrinterMemoryName,
                           ByteBuffer& prRichTextToUse, QWidget* pFormWithStatusBar,
                           QProgressBar* pProgressBar, const std::string& pstDirSrc,

@@ -260,6 +260,7 @@ bool ClassPrinterMemory::RestoreToPrinter(int16_t piNetworkNumberDest,
     if (!general) return false;
 
     bool result = false;
+    bool resetSent = true;
     {
         ReplaySigns signs(pFormWithStatusBar, true, ownWaiting_);
         const std::string reset = TVL_Serie2::CONST_GetInit_ESC_CINIT(0, 0);
@@ -270,17 +271,25 @@ bool ClassPrinterMemory::RestoreToPrinter(int16_t piNetworkNumberDest,
                 CommAllDevices2004::CloseComm();
                 return false;
             }
-            CommAllDevices2004::SendString(reset);
+            // A replay onto a printer that was not reset would mix the image with what it holds.
+            resetSent = CommAllDevices2004::SendString(reset) != 0;
             // The pause comes before the close: closing a serial line drops what it has not sent
             // yet, and the reset must reach the printer before the replay.
-            TimeModule::WaitWithHourglass(2.0, true, pFormWithStatusBar);
+            if (resetSent) TimeModule::WaitWithHourglass(2.0, true, pFormWithStatusBar);
             CommAllDevices2004::CloseComm();
         } else {
             TimeModule::WaitWithHourglass(2.0, true, pFormWithStatusBar);
         }
-        signs.ShowOwnWaiting();
-        result = ReplayPrinterMemory(piNetworkNumberDest, prRichTextToUse, pFormWithStatusBar, pProgressBar,
-                                     pstDirSrc, pbWithoutAllVariables);
+        if (resetSent) {
+            signs.ShowOwnWaiting();
+            result = ReplayPrinterMemory(piNetworkNumberDest, prRichTextToUse, pFormWithStatusBar,
+                                         pProgressBar, pstDirSrc, pbWithoutAllVariables);
+        }
+    }
+    // The link has told why; the user still needs to know that the printer kept what it held.
+    if (!resetSent) {
+        ErrorMng::ShowRemarkMessage(AllTexts::GetText(2767), pstPrinterMemoryName);
+        return false;
     }
     // The printer was reset: a replay that broke off leaves it with only what reached it.
     if (!result)

@@ -5,12 +5,17 @@
 #include "../screens/ScreensTestSupport.h"
 
 #include "app/link/CollectionVariables.h"
+#include "app/link/CommTcpIp2005.h"
+#include "app/link/QtTcpSocketControl.h"
 #include "app/objects/ClassPrinterMemory.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -398,6 +403,55 @@ TEST_P(RestoreTcp, AnOlderImageWithoutAllItsNameListsSaysWhichItLacks) {
         EXPECT_EQ(bench.ui().remarks[0].line2,
                   lacks.empty() ? "Backup" : "Backup\n" + Text(2762) + " " + lacks);
     }
+}
+
+// The printer's socket as the link layer drives it, except that the printer resets the
+// connection just as the reset command is handed over, so the command is never taken.
+class ResetBeforeTheResetCommand : public TcpSocketControl {
+  public:
+    explicit ResetBeforeTheResetCommand(FakePrinter& printer) : printer_(printer) {}
+    ~ResetBeforeTheResetCommand() override { CommTcpIp2005::ForgetControl(this); }
+    void SetRemotePort(int32_t port) override { inner_.SetRemotePort(port); }
+    void SetRemoteHost(const std::string& host) override { inner_.SetRemoteHost(host); }
+    int16_t State() const override { return inner_.State(); }
+    int32_t BytesReceived() const override { return inner_.BytesReceived(); }
+    void Connect() override { inner_.Connect(); }
+    void Close() override { inner_.Close(); }
+    std::string GetData(int32_t maxLength) override { return inner_.GetData(maxLength); }
+    void SendData(const std::string& bytes) override {
+        if (bytes == Command("CINIT")) {
+            printer_.Send(Answer::Silent().AndThen(fakeprinter::Then::Reset));
+            // Until the socket has seen the reset (bounded, should it never come).
+            for (int i = 0; i < 2000 && inner_.State() == kStateConnected; ++i) {
+                QCoreApplication::processEvents();
+                std::this_thread::sleep_for(5ms);
+            }
+        }
+        inner_.SendData(bytes);
+    }
+    void SetEvents(Events events) override { inner_.SetEvents(std::move(events)); }
+
+  private:
+    FakePrinter& printer_;
+    QtTcpSocketControl inner_;
+};
+
+TEST_P(RestoreTcp, AResetThatCannotBeSentStopsTheRestoreBeforeAnyObject) {
+    SaveSource();
+    FakePrinter& printer = bench.PrinterOn(target());
+    ResetBeforeTheResetCommand socket(printer);
+    CommAllDevices2004::PrepareComm(ClassComm::kTypeTcpIp, *bench.settings().TheCommGeneral, nullptr,
+                                    &socket);
+    EXPECT_FALSE(Play(true, bench.Image()));
+    EXPECT_EQ(Received(), Command("Z9")) << "the error check only: no reset, no object, no variable";
+    EXPECT_TRUE(bench.waits.empty()) << "neither the reset's pause nor a replay's";
+    // The question, the link's own report, then what the restore did not do.
+    ASSERT_EQ(bench.ui().remarks.size(), 3u);
+    EXPECT_EQ(bench.ui().remarks[1].line2.rfind(Text(1800), 0), 0u) << bench.ui().remarks[1].line2;
+    EXPECT_EQ(bench.ui().remarks[2].line1, Text(2767));
+    EXPECT_EQ(bench.ui().remarks[2].line2, "Backup");
+    CommAllDevices2004::PrepareComm(ClassComm::kTypeTcpIp, *bench.settings().TheCommGeneral, nullptr,
+                                    bench.main->SocketControl());
 }
 
 INSTANTIATE_TEST_SUITE_P(Line, RestoreTcp, ::testing::Values(int16_t{2}),
