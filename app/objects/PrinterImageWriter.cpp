@@ -175,10 +175,12 @@ bool PrinterImageWriter::SaveDetailsOnHDWithEscZH(const std::string& pstDirDataN
             }
             CommAllDevices2004::LastReplyText.clear();
             if (CommAllDevices2004::SendAndReceive(upload->request, upload->flags) == 0) {
-                if (CommAllDevices2004::LinkLastError == CommAllDevices2004::kCancelledByUser)
+                if (CommAllDevices2004::LinkLastError == CommAllDevices2004::kCancelledByUser) {
                     ShowClosable(AllTexts::GetText(1837), "");
-                else
+                    cancelShown_ = true;
+                } else {
                     ShowFailedRequest(upload->request);
+                }
                 CommAllDevices2004::LastReplyText.clear();
                 return false;
             }

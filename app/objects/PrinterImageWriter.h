@@ -43,6 +43,9 @@ class PrinterImageWriter {
     // files written so far stay and the failed object gets no file.
     bool SaveDetailsOnHDWithEscZH(const std::string& pstDirDataName, ClassTVLCommandCommon& pcThePrintCmd,
                                   const std::string& pstDirToSave);
+    // True once an upload ended by the user's cancel has said so in its box: the read-back then
+    // does not say it a second time.
+    bool CancelShown() const { return cancelShown_; }
 
     // Objects of this image that were not stored because another object of the image already
     // took their file name (names that differ only in letter case), in list order.
@@ -76,4 +79,5 @@ class PrinterImageWriter {
 
     const CSettings& settings_;
     std::vector<std::string> namesNotSaved_;
+    bool cancelShown_ = false;
 };

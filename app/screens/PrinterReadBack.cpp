@@ -265,7 +265,8 @@ bool PrinterReadBack::SaveDisplayPrinterData(int16_t printerNumber, const std::s
     Finish([&] { host_.SetHourglass(false); });
     Finish([&] {
         if (!cancelled) return;
-        Message(AllTexts::GetText(1837), "");
+        // One cancel, one box: an upload the cancel ended has shown it already.
+        if (!writer.CancelShown()) Message(AllTexts::GetText(1837), "");
         handled = false;
     });
     Finish([] { Displays::ShowWaitingForm("OFF", "", ""); });

@@ -195,7 +195,7 @@ TEST_P(SaveImage, ACancelDuringTheUploadsStopsThemClosesTheLinkAndRecordsNoBacku
     });
     Run(FormAllNetwork::MenuAction::Save);
     EXPECT_EQ(Transcript(fake().Received()), (std::vector<std::string>{"Z9", "ZH", "ZF" + Padded("LABEL")}));
-    EXPECT_EQ(bench.TakeMessages(), (std::vector<std::string>{Text(1837) + " / ", Text(1837) + " / "}));
+    EXPECT_EQ(bench.TakeMessages(), (std::vector<std::string>{Text(1837) + " / "}));
     EXPECT_TRUE(bench.settings().stSave_LastDate_DD_MM_YYYY.empty());
     EXPECT_EQ(FilesIn(bench.Image()), (std::set<std::string>{"Esc_Z9.Req", "Esc_ZH.Req"}));
     EXPECT_FALSE(bench.ui().waitingWindows.back()->shown);
