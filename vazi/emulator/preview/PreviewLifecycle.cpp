@@ -68,6 +68,7 @@ void VariableTablesClear() {
 }
 
 void PrinterEmuStart() {
+    EmulatedPrinterSettingsForget();
     resetEmulatorState();
     fs::MountRamDisk();
     // Drawing is clipped at the Canvas edges in a preview instead of raising errors.

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace vazi::emu {
 
@@ -47,8 +49,18 @@ SystemVariableEntry* findAnywhere(std::string_view name) {
     return nullptr;
 }
 
-// The value of key in section [EmulatedPrinter] of the defaults file; empty when missing.
-std::string emulatedPrinterSetting(const std::string& key) {
+// The entries of section [EmulatedPrinter] of the defaults file, in the file's order, read
+// once per start of the emulated printer: every reset of the system variables reads ten of
+// them, and a preview resets them at its start and at its stop.
+struct EmulatedPrinterSettings {
+    bool read = false;
+    std::vector<std::pair<std::string, std::string>> entries;
+};
+EmulatedPrinterSettings settings;
+
+void readEmulatedPrinterSettings() {
+    settings.entries.clear();
+    settings.read = true;
     const std::string path =
         defaultsFile.empty() ? FileHelper_GetModuleFolder() + "Brevik_defaults.ini" : defaultsFile;
     std::ifstream in(path, std::ios::binary);
@@ -67,13 +79,18 @@ std::string emulatedPrinterSetting(const std::string& key) {
         std::string name = line.substr(0, eq);
         while (!name.empty() && name.back() == ' ')
             name.pop_back();
-        if (sameName(name, key.c_str())) {
-            std::string value = line.substr(eq + 1);
-            while (!value.empty() && value.front() == ' ')
-                value.erase(0, 1);
-            return value;
-        }
+        std::string value = line.substr(eq + 1);
+        while (!value.empty() && value.front() == ' ')
+            value.erase(0, 1);
+        settings.entries.emplace_back(std::move(name), std::move(value));
     }
+}
+
+// The value of key in section [EmulatedPrinter] of the defaults file; empty when missing.
+std::string emulatedPrinterSetting(const std::string& key) {
+    if (!settings.read) readEmulatedPrinterSettings();
+    for (const auto& [name, value] : settings.entries)
+        if (sameName(name, key.c_str())) return value;
     return {};
 }
 
@@ -114,6 +131,11 @@ bool defaultText(int kind, std::string& text) {
 
 void SetEmulatedPrinterDefaultsFile(const std::string& path) {
     defaultsFile = path;
+    EmulatedPrinterSettingsForget();
+}
+
+void EmulatedPrinterSettingsForget() {
+    settings = EmulatedPrinterSettings{};
 }
 
 SystemVariableEntry* SystemVariableFindByName(SysVarList list, std::string_view name) {

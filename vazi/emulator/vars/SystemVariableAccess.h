@@ -65,6 +65,9 @@ int BaudRateCode(std::int64_t number);
 // The file the default users of the emulated printer come from (the defaults file in the
 // library's own folder unless a caller names another).
 void SetEmulatedPrinterDefaultsFile(const std::string& path);
+// The next reset of the system variables reads the defaults file again; the start of the
+// emulated printer calls it, so the file is read once per start, not at every reset.
+void EmulatedPrinterSettingsForget();
 
 // Direct reads and writes of the value in memory, for the emulator's own code.
 std::int32_t SystemVariableGet(std::string_view name);
