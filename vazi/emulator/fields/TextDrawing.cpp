@@ -19,17 +19,20 @@ namespace {
 // The byte exchange below takes four words at a time in the memory order of the Canvas words.
 static_assert(std::endian::native == std::endian::little, "words are little-endian in memory");
 
-// A glyph's bitmap lies in the 30,000-byte glyph arena, so one of its bands never has more
-// than 937 words a row.
-constexpr int kBandWordsLimit = 1024;
-std::array<std::uint16_t, kBandRows * kBandWordsLimit> band;
+// A glyph's bitmap lies in the 30,000-byte glyph arena (whole bands of 16 rows included), so it
+// never has more than 15,000 words.
+constexpr std::size_t kGlyphWordsLimit = 16 * 1024;
+std::array<std::uint16_t, kGlyphWordsLimit> glyphWords;
+std::array<std::uint16_t, kGlyphWordsLimit> turnedWords;
+std::array<BandMeasure, kGlyphWordsLimit / kBandRows> bandMeasures;
 
 struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;
 };
 
-// Where the bitmap's first band goes relative to the pen, and how the next band moves.
+// Where the bitmap's first band goes relative to the pen; each next band goes 16 rows further
+// down the glyph's turned frame.
 Point bandCorner(const GlyphBitmap& g, int rotation) {
     switch (rotation) {
     case 1:
@@ -43,50 +46,97 @@ Point bandCorner(const GlyphBitmap& g, int rotation) {
     }
 }
 
-Point bandStep(int rotation) {
-    switch (rotation) {
-    case 1:
-        return {-kBandRows, 0};
-    case 2:
-        return {0, -kBandRows};
-    case 3:
-        return {kBandRows, 0};
-    default:
-        return {0, kBandRows};
-    }
-}
+// The rooms kept with a glyph: the measure of every band, and the glyph turned for each
+// rotation it is drawn at.
+constexpr int kMeasureRoom = 0;
+constexpr int kTurnedRoom = 1; // + the rotation
 
-// The glyph in bands of 16 rows; false when it is too wide to be one of the engine's.
-bool blitGlyph(const GlyphBitmap& g, int rotation, Point pen) {
-    if (!g.bits || g.width <= 0 || g.height <= 0) return true;
-    const int words = g.width / 16;
-    if (words > kBandWordsLimit) return false;
-    if (words == 0) return true;
-    const std::size_t rowBytes = static_cast<std::size_t>(g.width) / 8;
-    Point corner = bandCorner(g, rotation);
-    const Point step = bandStep(rotation);
-    for (int first = 0; first < g.height; first += kBandRows) {
-        const int rows = std::min(kBandRows, g.height - first);
-        // The glyph's rows are bytes, leftmost dots first; the canvas takes 16-bit words.
-        for (int r = 0; r < rows; ++r) {
-            const std::uint8_t* bytes = g.bits + static_cast<std::size_t>(first + r) * rowBytes;
-            std::uint16_t* row = &band[static_cast<std::size_t>(r * words)];
+// A glyph's bitmap as the Canvas takes it: words of 16 dots in whole bands of 16 rows, each
+// band's measure, and the whole turned for the rotation it is drawn at. Made once and kept with
+// the glyph where the glyph cache has room, so a glyph drawn again is only ORed into the Canvas;
+// else made at each drawing.
+class GlyphBands final : public TurnedStackSource {
+  public:
+    explicit GlyphBands(const GlyphBitmap& g)
+        : g_(g), words_(g.width / 16), bands_((g.height + kBandRows - 1) / kBandRows),
+          stackWords_(TurnedStackWords(words_, bands_)) {}
+
+    bool Fits() const { return stackWords_ <= kGlyphWordsLimit; }
+
+    const BandMeasure* Measures() {
+        bool fresh = false;
+        std::uint8_t* room = FontKeptGlyphRoom(kMeasureRoom, 2 * static_cast<std::size_t>(bands_), fresh);
+        if (room && !fresh) {
+            for (int k = 0; k < bands_; ++k)
+                bandMeasures[static_cast<std::size_t>(k)] = {room[2 * k], room[2 * k + 1]};
+            return bandMeasures.data();
+        }
+        const std::uint16_t* words = upright();
+        for (int k = 0; k < bands_; ++k) {
+            const BandMeasure m =
+                MeasureBand(words + static_cast<std::ptrdiff_t>(k) * kBandRows * words_, words_, words_);
+            bandMeasures[static_cast<std::size_t>(k)] = m;
+            if (room) {
+                room[2 * k] = static_cast<std::uint8_t>(m.rows);
+                room[2 * k + 1] = static_cast<std::uint8_t>(m.lastColumnDots);
+            }
+        }
+        return bandMeasures.data();
+    }
+
+    const std::uint16_t* Turned(int rotation) override {
+        bool fresh = false;
+        std::uint8_t* room = FontKeptGlyphRoom(kTurnedRoom + rotation, 2 * stackWords_, fresh);
+        auto* kept = reinterpret_cast<std::uint16_t*>(room);
+        if (kept && !fresh) return kept;
+        if (!kept && rotation == 0) return upright();
+        std::uint16_t* target = kept ? kept : turnedWords.data();
+        TurnBandStack(upright(), words_, words_, bands_, rotation, target);
+        return target;
+    }
+
+  private:
+    // The glyph's rows as words (its rows are bytes, leftmost dots first), rows past its height
+    // clear up to the end of its last band.
+    const std::uint16_t* upright() {
+        if (converted_) return glyphWords.data();
+        const std::size_t rowBytes = static_cast<std::size_t>(g_.width) / 8;
+        for (int r = 0; r < g_.height; ++r) {
+            const std::uint8_t* bytes = g_.bits + static_cast<std::size_t>(r) * rowBytes;
+            std::uint16_t* row = &glyphWords[static_cast<std::size_t>(r * words_)];
             int w = 0;
             // Four words at a time: the two bytes of every word exchanged in one 64-bit step.
-            for (; w + 4 <= words; w += 4) {
+            for (; w + 4 <= words_; w += 4) {
                 std::uint64_t four;
                 std::memcpy(&four, bytes + 2 * w, sizeof four);
                 four = ((four >> 8) & 0x00FF00FF00FF00FFull) | ((four & 0x00FF00FF00FF00FFull) << 8);
                 std::memcpy(row + w, &four, sizeof four);
             }
-            for (; w < words; ++w)
+            for (; w < words_; ++w)
                 row[w] = static_cast<std::uint16_t>(bytes[2 * w] << 8 | bytes[2 * w + 1]);
         }
-        std::fill(band.begin() + rows * words, band.begin() + kBandRows * words, std::uint16_t{0});
-        CanvasBlit(band.data(), words, words, 1, 1, rotation, pen.x + corner.x, pen.y + corner.y, 0);
-        corner.x += step.x;
-        corner.y += step.y;
+        std::fill(glyphWords.begin() + g_.height * words_,
+                  glyphWords.begin() + static_cast<std::ptrdiff_t>(stackWords_), std::uint16_t{0});
+        converted_ = true;
+        return glyphWords.data();
     }
+
+    const GlyphBitmap& g_;
+    int words_;
+    int bands_;
+    std::size_t stackWords_;
+    bool converted_ = false;
+};
+
+// The glyph in bands of 16 rows; false when it is too large to be one of the engine's.
+bool blitGlyph(const GlyphBitmap& g, int rotation, Point pen) {
+    if (!g.bits || g.width <= 0 || g.height <= 0) return true;
+    if (g.width / 16 == 0) return true;
+    GlyphBands bands(g);
+    if (!bands.Fits()) return false;
+    const Point corner = bandCorner(g, rotation);
+    CanvasBlitStack(bands.Measures(), (g.height + kBandRows - 1) / kBandRows, g.width / 16, rotation,
+                    pen.x + corner.x, pen.y + corner.y, 0, bands);
     return true;
 }
 

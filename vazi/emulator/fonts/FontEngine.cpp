@@ -137,6 +137,7 @@ int FontLoad(const char* name, float sizeX, float sizeY) {
 
 int FontGetGlyph(int code, GlyphBitmap& glyph) {
     if (current.kind != kKindOutline && current.kind != kKindBitmap) {
+        GlyphCacheGaveNone();
         glyph = GlyphBitmap{};
         return 0;
     }
@@ -167,6 +168,10 @@ int FontGetGlyph(int code, GlyphBitmap& glyph) {
     }
     GlyphCacheStore(key, glyph, static_cast<std::uint32_t>(GlyphArena().Top() - arenaBefore));
     return 0;
+}
+
+std::uint8_t* FontKeptGlyphRoom(int form, std::size_t bytes, bool& fresh) {
+    return GlyphCacheRoom(form, bytes, fresh);
 }
 
 FontInfo FontCurrentInfo() {

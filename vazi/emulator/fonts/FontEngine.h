@@ -34,6 +34,14 @@ int FontLoad(const char* name, float sizeX, float sizeY);
 // Renders character code (0-255) of the current font: 0 done (maybe empty), 2 outline without
 // contours, -1 more than 100 contours, -4 malformed bitmap character, -9 glyph arena exhausted.
 int FontGetGlyph(int code, GlyphBitmap& glyph);
+// Room kept with the glyph that FontGetGlyph gave last, for what its callers make of the glyph
+// once and use again while it is kept (its bands turned for drawing, say): `bytes` bytes
+// under `form` (0 to kKeptGlyphForms - 1), starting on 8 bytes, in the glyph cache's fixed
+// memory, gone when the cache is emptied. fresh: true when the room was just taken and the
+// caller must fill it. Null when that glyph is not kept, or the memory the cache leaves to
+// such rooms is used up: the caller then makes what it needs each time.
+constexpr int kKeptGlyphForms = 5;
+std::uint8_t* FontKeptGlyphRoom(int form, std::size_t bytes, bool& fresh);
 // Maps a character code through the code page that SYSCHARSET selects.
 std::uint32_t CodePageToUnicode(std::uint32_t code);
 

@@ -15,6 +15,11 @@ namespace {
 constexpr std::size_t kPoolBytes = 512 * 1024;
 constexpr std::size_t kSlots = 2048;
 constexpr int kMaxEntries = static_cast<int>(kSlots * 3 / 4);
+// The rooms kept with glyphs never take the last quarter of the pool: it stays for glyphs,
+// which cost far more to draw again than a room costs to make again.
+constexpr std::size_t kRoomsUpTo = kPoolBytes * 3 / 4;
+// Everything in the pool starts on 8 bytes, so a room can be read in words of any size.
+constexpr std::size_t kPoolAlign = 8;
 
 struct Slot {
     std::uint32_t epoch = 0; // in use when equal to the cache's epoch
@@ -22,15 +27,18 @@ struct Slot {
     GlyphBitmap glyph; // bits: offset into the pool plus one, 0 for none
     std::uint32_t bitsAt = 0;
     std::uint32_t arenaBytes = 0;
+    std::array<std::uint32_t, kKeptGlyphForms> roomAt{}; // offset into the pool plus one, 0 for none
 };
 
-std::array<std::uint8_t, kPoolBytes> pool;
+alignas(kPoolAlign) std::array<std::uint8_t, kPoolBytes> pool;
 std::array<Slot, kSlots> slots;
 std::uint32_t epoch = 1;
 std::size_t poolTop = 0;
 int entries = 0;
 // The font files' change count the kept glyphs were drawn under.
 std::uint32_t fontFilesSeen = 0;
+// The slot of the glyph the last find or store gave; null when that glyph is not kept.
+Slot* lastGiven = nullptr;
 
 std::size_t hashOf(const GlyphKey& key) {
     std::uint64_t h = 1469598103934665603ull;
@@ -66,12 +74,18 @@ std::size_t bitsBytes(const GlyphBitmap& g) {
     return static_cast<std::size_t>(g.width / 8) * static_cast<std::size_t>((g.height + 15) / 16 * 16);
 }
 
+std::size_t aligned(std::size_t bytes) {
+    return (bytes + kPoolAlign - 1) / kPoolAlign * kPoolAlign;
+}
+
 } // namespace
 
 bool GlyphCacheFind(const GlyphKey& key, GlyphBitmap& glyph, std::uint32_t& arenaBytes) {
     forgetStale();
-    const Slot& slot = slotFor(key);
+    lastGiven = nullptr;
+    Slot& slot = slotFor(key);
     if (slot.epoch != epoch) return false;
+    lastGiven = &slot;
     glyph = slot.glyph;
     glyph.bits = slot.bitsAt ? pool.data() + (slot.bitsAt - 1) : nullptr;
     arenaBytes = slot.arenaBytes;
@@ -80,9 +94,10 @@ bool GlyphCacheFind(const GlyphKey& key, GlyphBitmap& glyph, std::uint32_t& aren
 
 void GlyphCacheStore(const GlyphKey& key, const GlyphBitmap& glyph, std::uint32_t arenaBytes) {
     forgetStale();
+    lastGiven = nullptr;
     if (entries >= kMaxEntries) return;
     const std::size_t bytes = glyph.bits ? bitsBytes(glyph) : 0;
-    if (bytes > pool.size() - poolTop) return;
+    if (aligned(bytes) > pool.size() - poolTop) return;
     Slot& slot = slotFor(key);
     if (slot.epoch == epoch) return;
     slot.epoch = epoch;
@@ -91,12 +106,30 @@ void GlyphCacheStore(const GlyphKey& key, const GlyphBitmap& glyph, std::uint32_
     slot.glyph.bits = nullptr;
     slot.bitsAt = 0;
     slot.arenaBytes = arenaBytes;
+    slot.roomAt.fill(0);
     if (bytes > 0) {
         std::memcpy(pool.data() + poolTop, glyph.bits, bytes);
         slot.bitsAt = static_cast<std::uint32_t>(poolTop + 1);
-        poolTop += bytes;
+        poolTop += aligned(bytes);
     }
     ++entries;
+    lastGiven = &slot;
+}
+
+void GlyphCacheGaveNone() {
+    lastGiven = nullptr;
+}
+
+std::uint8_t* GlyphCacheRoom(int form, std::size_t bytes, bool& fresh) {
+    fresh = false;
+    if (!lastGiven || lastGiven->epoch != epoch || form < 0 || form >= kKeptGlyphForms) return nullptr;
+    std::uint32_t& at = lastGiven->roomAt[static_cast<std::size_t>(form)];
+    if (at != 0) return pool.data() + (at - 1);
+    if (aligned(bytes) > kRoomsUpTo || poolTop > kRoomsUpTo - aligned(bytes)) return nullptr;
+    at = static_cast<std::uint32_t>(poolTop + 1);
+    poolTop += aligned(bytes);
+    fresh = true;
+    return pool.data() + (at - 1);
 }
 
 void GlyphCacheEmpty() {
@@ -108,6 +141,7 @@ void GlyphCacheEmpty() {
     }
     poolTop = 0;
     entries = 0;
+    lastGiven = nullptr;
 }
 
 int GlyphCacheCount() {

@@ -29,6 +29,10 @@ struct GlyphKey {
 bool GlyphCacheFind(const GlyphKey& key, GlyphBitmap& glyph, std::uint32_t& arenaBytes);
 // Keeps a glyph just drawn; nothing is kept once the cache's fixed memory is full.
 void GlyphCacheStore(const GlyphKey& key, const GlyphBitmap& glyph, std::uint32_t arenaBytes);
+// Room kept with the glyph that the last find or store gave (FontKeptGlyphRoom); none after
+// GlyphCacheGaveNone.
+std::uint8_t* GlyphCacheRoom(int form, std::size_t bytes, bool& fresh);
+void GlyphCacheGaveNone();
 void GlyphCacheEmpty();
 int GlyphCacheCount();
 
