@@ -124,6 +124,7 @@ using namespace fontdetail;
 void FontCacheReset(bool keepCache) {
     ++resets;
     GlyphCacheEmpty();
+    ForgetLastLoad();
     if (keepCache && SystemVariableGet("SYSFASTFONT") != 0)
         CacheDropLast();
     else

@@ -63,6 +63,30 @@ bool headerPointSize(FontReader& r, int& size) {
     return true;
 }
 
+// The tables the last load left in the font arena. Only loads write there, so a load of the
+// same, unchanged font file into the same place finds the very bytes it would read again and
+// takes them as they stand: while SYSFASTFONT is clear every load starts from an emptied arena,
+// and a format loads its font anew for each of its fields.
+struct LastLoad {
+    bool valid = false;
+    std::array<char, 16> key{};
+    int device = -1;
+    std::uint32_t fileChanges = 0;
+    std::int64_t fileLength = 0;
+    int pointSize = 0;
+    std::size_t arenaStart = 0;
+    std::size_t arenaTop = 0;
+    FontTables tables;
+};
+LastLoad lastLoad;
+
+bool sameAsLastLoad(const std::array<char, 16>& key, std::int64_t length, int pointSize) {
+    const BumpArena& arena = FontArena();
+    return lastLoad.valid && lastLoad.key == key && lastLoad.device == fs::FsCurrentDevice() &&
+           lastLoad.fileChanges == fs::FsChangeCount(fs::kTypeFont) && lastLoad.fileLength == length &&
+           lastLoad.pointSize == pointSize && arena.Top() == lastLoad.arenaStart;
+}
+
 // Loads the font file into the cache entry at the cursor.
 int loadFromFile(const std::array<char, 16>& key, float sizeX, float sizeY) {
     int err = 0;
@@ -85,15 +109,27 @@ int loadFromFile(const std::array<char, 16>& key, float sizeX, float sizeY) {
     CacheEntry loaded;
     loaded.name = key;
     loaded.handle = handle;
-    int result = 0;
-    if (pointSize == 0) {
-        FontReader reader(handle, kHeaderSize, length);
-        result = LoadTrueType(reader, loaded.tables);
+    if (pointSize != 0) loaded.bitmapSize = sizeY;
+    const std::size_t arenaStart = FontArena().Top();
+    if (sameAsLastLoad(key, length, pointSize) &&
+        FontArena().Allocate(lastLoad.arenaTop - lastLoad.arenaStart) != nullptr) {
+        loaded.tables = lastLoad.tables;
     } else {
-        loaded.bitmapSize = sizeY;
-        result = LoadSoftFont(header, loaded.tables);
+        lastLoad.valid = false;
+        FontReader reader(handle, kHeaderSize, length);
+        const int result =
+            pointSize == 0 ? LoadTrueType(reader, loaded.tables) : LoadSoftFont(header, loaded.tables);
+        if (result != 0) return fail(result);
+        lastLoad.valid = true;
+        lastLoad.key = key;
+        lastLoad.device = fs::FsCurrentDevice();
+        lastLoad.fileChanges = fs::FsChangeCount(fs::kTypeFont);
+        lastLoad.fileLength = length;
+        lastLoad.pointSize = pointSize;
+        lastLoad.arenaStart = arenaStart;
+        lastLoad.arenaTop = FontArena().Top();
+        lastLoad.tables = loaded.tables;
     }
-    if (result != 0) return fail(result);
     entry = loaded;
     ++cacheCursor;
     makeCurrent(entry, pointSize == 0 ? kKindOutline : kKindBitmap, sizeX, sizeY);
@@ -101,6 +137,14 @@ int loadFromFile(const std::array<char, 16>& key, float sizeX, float sizeY) {
 }
 
 } // namespace
+
+namespace fontdetail {
+
+void ForgetLastLoad() {
+    lastLoad = LastLoad{};
+}
+
+} // namespace fontdetail
 
 void FontSetResolution(float dotsPerInch) {
     resolution = dotsPerInch;

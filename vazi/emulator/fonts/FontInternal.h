@@ -101,6 +101,9 @@ class FontReader {
     std::int64_t bufferLength_ = 0;
 };
 
+// The next load reads its font file again, whatever the last load left in the font arena.
+void ForgetLastLoad();
+
 // Loaders: 0, or the FontLoad result of the failure.
 int LoadTrueType(FontReader& reader, FontTables& tables);
 int LoadSoftFont(FontReader& reader, FontTables& tables);
