@@ -9,52 +9,59 @@ namespace vazi::emu::fontdetail {
 
 namespace {
 
-std::uint8_t* at(std::uint16_t offset) {
-    return GlyphArena().Base() + offset;
-}
-
-Edge load(std::uint16_t offset) {
-    return LoadAt<Edge>(at(offset));
-}
-
-void store(std::uint16_t offset, const Edge& e) {
-    StoreAt(at(offset), e);
-}
+// Edges are addressed by their offset in the glyph arena, whose memory never moves: the
+// conversion asks for its start once, not at every step of an edge.
+struct EdgeMemory {
+    std::uint8_t* base = GlyphArena().Base();
+    Edge load(std::uint16_t offset) const { return LoadAt<Edge>(base + offset); }
+    void store(std::uint16_t offset, const Edge& e) const { StoreAt(base + offset, e); }
+};
 
 std::uint16_t bucketHead(const RasterTarget& t, std::int32_t line) {
     return LoadAt<std::uint16_t>(t.buckets + 2 * line);
 }
 
 // Keeps the active list ordered by x, then xTop; an edge with equal keys goes after the others.
-void insertActive(std::uint16_t& head, std::uint16_t offset) {
-    Edge e = load(offset);
+void insertActive(const EdgeMemory& m, std::uint16_t& head, std::uint16_t offset) {
+    Edge e = m.load(offset);
     std::uint16_t* link = &head;
     std::uint16_t previous = 0;
     std::uint16_t node = head;
     while (node != 0) {
-        const Edge n = load(node);
+        const Edge n = m.load(node);
         if (n.x > e.x || (n.x == e.x && n.xTop > e.xTop)) break;
         previous = node;
         node = n.nextActive;
     }
     e.nextActive = node;
-    store(offset, e);
+    m.store(offset, e);
     if (previous == 0) {
         *link = offset;
     } else {
-        Edge p = load(previous);
+        Edge p = m.load(previous);
         p.nextActive = offset;
-        store(previous, p);
+        m.store(previous, p);
     }
 }
 
+// Sets the dots from up to but not including to, a byte at a time.
 void setSpan(const RasterTarget& t, std::int32_t row, std::int32_t from, std::int32_t to) {
     const std::int32_t widthDots = t.rowBytes * 8;
     if (from < 0) from = 0;
     if (to > widthDots) to = widthDots;
+    if (from >= to) return;
     std::uint8_t* line = t.bits + static_cast<std::int64_t>(row) * t.rowBytes;
-    for (std::int32_t x = from; x < to; ++x)
-        line[x >> 3] = static_cast<std::uint8_t>(line[x >> 3] | (0x80 >> (x & 7)));
+    const std::int32_t first = from >> 3;
+    const std::int32_t last = (to - 1) >> 3;
+    const auto head = static_cast<std::uint8_t>(0xFFu >> (from & 7));
+    const auto tail = static_cast<std::uint8_t>(0xFFu << (7 - ((to - 1) & 7)));
+    if (first == last) {
+        line[first] = static_cast<std::uint8_t>(line[first] | (head & tail));
+        return;
+    }
+    line[first] = static_cast<std::uint8_t>(line[first] | head);
+    std::fill(line + first + 1, line + last, std::uint8_t{0xFF});
+    line[last] = static_cast<std::uint8_t>(line[last] | tail);
 }
 
 } // namespace
@@ -103,21 +110,22 @@ bool AddEdge(const RasterTarget& t, std::int32_t x0, std::int32_t y0, std::int32
 }
 
 void ScanConvert(const RasterTarget& t) {
+    const EdgeMemory m;
     std::uint16_t active = 0;
     for (std::int32_t s = 0; s < t.lines; ++s) {
-        for (std::uint16_t e = bucketHead(t, s); e != 0; e = load(e).nextInBucket)
-            insertActive(active, e);
+        for (std::uint16_t e = bucketHead(t, s); e != 0; e = m.load(e).nextInBucket)
+            insertActive(m, active, e);
         if (active != 0) {
             std::uint16_t previous = 0;
             for (std::uint16_t node = active; node != 0;) {
-                const Edge e = load(node);
+                const Edge e = m.load(node);
                 if (e.yHigh == s) {
                     if (previous == 0) {
                         active = e.nextActive;
                     } else {
-                        Edge p = load(previous);
+                        Edge p = m.load(previous);
                         p.nextActive = e.nextActive;
-                        store(previous, p);
+                        m.store(previous, p);
                     }
                 } else {
                     previous = node;
@@ -126,9 +134,9 @@ void ScanConvert(const RasterTarget& t) {
             }
             const std::int32_t row = t.lines - 1 - s;
             for (std::uint16_t first = active; first != 0;) {
-                const Edge a = load(first);
+                const Edge a = m.load(first);
                 if (a.nextActive == 0) break;
-                const Edge b = load(a.nextActive);
+                const Edge b = m.load(a.nextActive);
                 const std::int32_t from = a.x + (a.dx > 0 && a.acc != 0 ? 1 : 0);
                 const std::int32_t to = b.x - (b.dx < 0 && b.acc != 0 ? 1 : 0);
                 if (from < to) setSpan(t, row, from, to);
@@ -136,13 +144,21 @@ void ScanConvert(const RasterTarget& t) {
             }
         }
         for (std::uint16_t node = active; node != 0;) {
-            Edge e = load(node);
+            Edge e = m.load(node);
             if (e.dx != 0) {
-                const std::int32_t acc = e.acc + std::abs(static_cast<std::int32_t>(e.dx));
-                const std::int32_t move = acc / e.dy;
+                std::int32_t acc = e.acc + std::abs(static_cast<std::int32_t>(e.dx));
+                std::int32_t move = 0;
+                // A steep edge moves at most one dot a line: no division for it.
+                if (acc >= 2 * e.dy) {
+                    move = acc / e.dy;
+                    acc %= e.dy;
+                } else if (acc >= e.dy) {
+                    move = 1;
+                    acc -= e.dy;
+                }
                 e.x = static_cast<std::int16_t>(e.dx > 0 ? e.x + move : e.x - move);
-                e.acc = static_cast<std::int16_t>(acc % e.dy);
-                store(node, e);
+                e.acc = static_cast<std::int16_t>(acc);
+                m.store(node, e);
             }
             node = e.nextActive;
         }
