@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
-#include <vector>
 
 namespace vazi::emu {
 
@@ -50,20 +51,26 @@ void CanvasFindBounds(int scan, int startFirstColumn, int rowCount, int, int, st
     lastRow = 0;
     if (scan == 0) return;
     const int rows = std::clamp(rowCount, 0, kCanvasHeight);
+    // Four words at a time: word 4 i + k of a row is lane k (bits 16 k on) of its i-th 64-bit
+    // piece, the Canvas words being little-endian in memory.
+    constexpr int kPieces = kCanvasWordsPerRow / 4;
+    static_assert(kCanvasWordsPerRow % 4 == 0);
     for (int row = 0; row < rows; ++row) {
         const std::uint16_t* words = &TheCanvas.Word(row, 0);
-        const std::uint16_t* end = words + kCanvasWordsPerRow;
-        const std::uint16_t* first = std::find_if(words, end, [](std::uint16_t w) { return w != 0; });
-        if (first == end) continue;
-        const int last = static_cast<int>(std::find_if(std::make_reverse_iterator(end),
-                                                       std::make_reverse_iterator(first + 1),
-                                                       [](std::uint16_t w) { return w != 0; })
-                                              .base() -
-                                          words) -
-                         1;
+        std::uint64_t pieces[kPieces];
+        std::memcpy(pieces, words, sizeof pieces);
+        int firstPiece = 0;
+        while (firstPiece < kPieces && pieces[firstPiece] == 0)
+            ++firstPiece;
+        if (firstPiece == kPieces) continue;
+        int lastPiece = kPieces - 1;
+        while (pieces[lastPiece] == 0)
+            --lastPiece;
+        const int first = firstPiece * 4 + std::countr_zero(pieces[firstPiece]) / 16;
+        const int last = lastPiece * 4 + (63 - std::countl_zero(pieces[lastPiece])) / 16;
         firstRow = static_cast<std::int16_t>(std::min<int>(firstRow, row));
         lastRow = static_cast<std::int16_t>(std::max<int>(lastRow, row));
-        firstColumn = static_cast<std::int16_t>(std::min<int>(firstColumn, static_cast<int>(first - words)));
+        firstColumn = static_cast<std::int16_t>(std::min<int>(firstColumn, first));
         lastColumn = static_cast<std::int16_t>(std::max<int>(lastColumn, last));
     }
 }
@@ -83,24 +90,37 @@ int CanvasWriteRect(int, int, int firstColumn, int lastColumn, int firstRow, int
     // reply output takes them a row at a time as before.
     const std::size_t rowBytes = static_cast<std::size_t>(pitch);
     const std::size_t rowCount = fd >= 0 ? static_cast<std::size_t>(lastRow - firstRow + 1) : 1;
-    std::vector<std::uint8_t> rows(rowBytes * rowCount, 0xFF);
+    const std::size_t total = rowBytes * rowCount;
+    const std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[total]);
+    const std::size_t dataBytes = static_cast<std::size_t>(words) * 2;
     bool ok = true;
     std::size_t at = 0;
     for (int r = lastRow; r >= firstRow; --r) {
         KeepAliveHook();
-        std::uint8_t* row = rows.data() + at;
-        for (int w = 0; w < words; ++w) {
-            const std::uint16_t inverted = static_cast<std::uint16_t>(~TheCanvas.Word(r, firstColumn + w));
+        std::uint8_t* row = rows.get() + at;
+        const std::uint16_t* source = &TheCanvas.Word(r, firstColumn);
+        int w = 0;
+        // Four words at a time: every word inverted and its high byte put first.
+        for (; w + 4 <= words; w += 4) {
+            std::uint64_t four;
+            std::memcpy(&four, source + w, sizeof four);
+            four = ~four;
+            four = ((four >> 8) & 0x00FF00FF00FF00FFull) | ((four & 0x00FF00FF00FF00FFull) << 8);
+            std::memcpy(row + static_cast<std::size_t>(w) * 2, &four, sizeof four);
+        }
+        for (; w < words; ++w) {
+            const std::uint16_t inverted = static_cast<std::uint16_t>(~source[w]);
             row[static_cast<std::size_t>(w) * 2] = static_cast<std::uint8_t>(inverted >> 8);
             row[static_cast<std::size_t>(w) * 2 + 1] = static_cast<std::uint8_t>(inverted & 0xFF);
         }
+        std::fill(row + dataBytes, row + rowBytes, std::uint8_t{0xFF});
         if (fd >= 0)
             at += rowBytes;
         else
             ReplyOutputWrite(row, rowBytes);
     }
     if (fd >= 0) {
-        ok = platform::writeAll(fd, rows.data(), rows.size());
+        ok = platform::writeAll(fd, rows.get(), total);
         if (::close(fd) != 0) ok = false;
     }
     return ok ? 1 : 0;
