@@ -4,6 +4,8 @@
 #include "vazi/emulator/interp/PrinterError.h"
 #include "vazi/emulator/preview/Canvas.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,12 +20,14 @@ namespace vazi::emu::fs {
 
 namespace {
 
-// Taken zeroed from the system, so only the pages a preview writes are ever touched: filling
-// 640,000 bytes by hand cost more than most previews.
-struct FreeBlock {
-    void operator()(std::uint8_t* p) const { std::free(p); }
+// Mapped afresh from the system, which hands out zeroed pages as they are first touched, so only
+// the pages a preview writes are ever filled: filling 640,000 bytes by hand cost more than most
+// previews (and the heap, once such a block was given back, hands out used memory that must be
+// filled).
+struct UnmapBlock {
+    void operator()(std::uint8_t* p) const { ::munmap(p, static_cast<std::size_t>(kRamDiskSize)); }
 };
-std::unique_ptr<std::uint8_t, FreeBlock> ramDisk;
+std::unique_ptr<std::uint8_t, UnmapBlock> ramDisk;
 
 // Bytes a sector transfer moves at position: a whole sector, or what is left before the end.
 std::int64_t transferSize(std::int64_t position, std::int64_t deviceSize) {
@@ -35,8 +39,10 @@ std::int64_t transferSize(std::int64_t position, std::int64_t deviceSize) {
 
 bool RamDiskAlloc() {
     if (ramDisk) return true;
-    ramDisk.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(kRamDiskSize), 1)));
-    if (!ramDisk) return false;
+    void* block = ::mmap(nullptr, static_cast<std::size_t>(kRamDiskSize), PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return false;
+    ramDisk.reset(static_cast<std::uint8_t*>(block));
     TheCanvas.width = kCanvasWidth;
     TheCanvas.height = kCanvasHeight;
     return true;
