@@ -197,16 +197,37 @@ void SystemVariableDefaults(SystemVariableEntry& entry, bool wholeList, bool inc
     }
 }
 
+namespace {
+// SystemVariableSetNumber on an entry already found.
+void setNumber(SystemVariableEntry* e, std::int32_t value) {
+    if (!e) return;
+    if (e->type == SysVarType::Integer) e->intValue = value;
+    if (e->type == SysVarType::Real) e->realValue = static_cast<float>(value);
+}
+} // namespace
+
 void FormatDefaultsFromSystem() {
-    SystemVariableSetNumber("SPEED", SystemVariableGet("SYSDEFS"));
-    SystemVariableSetNumber("BURN1", SystemVariableGet("SYSDEFAB"));
-    SystemVariableSetNumber("BURN2", SystemVariableGet("SYSDEFBA"));
-    SystemVariableSetNumber("PRESSURE", SystemVariableGet("SYSDEFP"));
-    SystemVariableSetNumber("PEEL", static_cast<std::int32_t>(SystemVariableReal("SYSDEFL")));
-    if (SystemVariableEntry* e = SystemVariableFindByName(SysVarList::FormatDefaults, "HOMOFF"))
-        e->realValue = static_cast<float>(SystemVariableReal("SYSDEFHO"));
-    SystemVariableSetNumber("ROTATE", 0);
-    SystemVariableSetNumber("OFFSET", SystemVariableGet("SYSDEFO"));
+    // Every reset takes these; the lists never move, so each is found by name once.
+    static SystemVariableEntry* const speed = findAnywhere("SPEED");
+    static SystemVariableEntry* const burn1 = findAnywhere("BURN1");
+    static SystemVariableEntry* const burn2 = findAnywhere("BURN2");
+    static SystemVariableEntry* const pressure = findAnywhere("PRESSURE");
+    static SystemVariableEntry* const peel = findAnywhere("PEEL");
+    static SystemVariableEntry* const homeOffset =
+        SystemVariableFindByName(SysVarList::FormatDefaults, "HOMOFF");
+    static SystemVariableEntry* const rotate = findAnywhere("ROTATE");
+    static SystemVariableEntry* const offset = findAnywhere("OFFSET");
+    static const SystemVariableSlot defaultSpeed("SYSDEFS"), defaultBurn1("SYSDEFAB"),
+        defaultBurn2("SYSDEFBA"), defaultPressure("SYSDEFP"), defaultPeel("SYSDEFL"),
+        defaultHomeOffset("SYSDEFHO"), defaultOffset("SYSDEFO");
+    setNumber(speed, defaultSpeed.Get());
+    setNumber(burn1, defaultBurn1.Get());
+    setNumber(burn2, defaultBurn2.Get());
+    setNumber(pressure, defaultPressure.Get());
+    setNumber(peel, static_cast<std::int32_t>(defaultPeel.Real()));
+    if (homeOffset) homeOffset->realValue = static_cast<float>(defaultHomeOffset.Real());
+    setNumber(rotate, 0);
+    setNumber(offset, defaultOffset.Get());
 }
 
 void SystemVariablesReset(int includeReadOnly) {
