@@ -101,8 +101,37 @@ void RotateByteBlock8(const std::uint8_t* source, std::uint8_t* target, int sour
         target[r * targetStep] = out[static_cast<std::size_t>(r)];
 }
 
+namespace {
+
+// Each dot of a byte made `factor` dots (2 to 4), the byte's first dot highest.
+constexpr std::array<std::uint32_t, 256> spreadTable(int factor) {
+    std::array<std::uint32_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte)
+        for (int dot = 0; dot < 8; ++dot)
+            if (byte & (0x80 >> dot))
+                for (int k = 0; k < factor; ++k)
+                    table[static_cast<std::size_t>(byte)] |= 1u << (8 * factor - 1 - (dot * factor + k));
+    return table;
+}
+constexpr std::array<std::array<std::uint32_t, 256>, 3> kSpread = {spreadTable(2), spreadTable(3),
+                                                                   spreadTable(4)};
+
+} // namespace
+
 void WidenBits(std::uint16_t* rows, int wordsPerRow, int factor) {
     if (factor < 2) return;
+    if (factor <= 4 && wordsPerRow >= factor) {
+        // A whole row at a time: its 16 dots become 16 x factor dots, a byte through a table.
+        const auto& spread = kSpread[static_cast<std::size_t>(factor - 2)];
+        for (int r = 0; r < 16; ++r) {
+            std::uint16_t* row = rows + r * wordsPerRow;
+            const std::uint64_t wide =
+                static_cast<std::uint64_t>(spread[row[0] >> 8]) << (8 * factor) | spread[row[0] & 0xFF];
+            for (int w = 0; w < wordsPerRow; ++w)
+                row[w] = w < factor ? static_cast<std::uint16_t>(wide >> (16 * (factor - 1 - w))) : 0;
+        }
+        return;
+    }
     for (int r = 0; r < 16; ++r) {
         std::uint16_t* row = rows + r * wordsPerRow;
         const std::uint16_t first = row[0];
