@@ -31,6 +31,14 @@ namespace {
 const std::string ESC = "\x1b";
 const fakeprinter::Ms kLate{250};
 
+// A format of about 250 kB: its send takes many blocks, so the test can act while it streams.
+std::string LongFormat() {
+    std::string text = ESC + "0FMAIN\r\n";
+    for (int line = 0; line < 10000; ++line)
+        text += ESC + "0T0010001000LINE" + std::to_string(line) + "\r\n";
+    return text + ESC + "0K\r\n";
+}
+
 // Runs `act` once, from the event loop, as soon as the printer has the first bytes of a
 // conversation: the request is out and its answer still to come.
 class WhenAsked {
@@ -189,11 +197,7 @@ TEST_F(SendDuringConversation, TheLinkRefusesAHandlerThatRunsDuringAnotherConver
 // While the editor's send streams a long format to its printer, nothing else reaches a printer
 // or closes the windows under it, and the format arrives whole.
 TEST_F(SendDuringConversation, DuringAnEditorsSendTheOtherRoadsAreOffOrRefused) {
-    std::string text = ESC + "0FMAIN\r\n";
-    for (int line = 0; line < 10000; ++line)
-        text += ESC + "0T0010001000LINE" + std::to_string(line) + "\r\n";
-    text += ESC + "0K\r\n";
-    QPointer<FormEditFormat> editor = FormatEditorFor(1, text);
+    QPointer<FormEditFormat> editor = FormatEditorFor(1, LongFormat());
     ASSERT_FALSE(editor.isNull());
     ScriptHealthy(bench.tcp);
     ScriptHealthy(bench.pty);
@@ -243,11 +247,7 @@ class CloseWhileAChangedEditorSends : public SendDuringConversation,
 
 TEST_P(CloseWhileAChangedEditorSends, TheQuestionComesOnceTheSendHasFailed) {
     using Action = ScriptedUi::RemarkAnswer::Action;
-    std::string text = ESC + "0FMAIN\r\n";
-    for (int line = 0; line < 10000; ++line)
-        text += ESC + "0T0010001000LINE" + std::to_string(line) + "\r\n";
-    text += ESC + "0K\r\n";
-    QPointer<FormEditFormat> editor = FormatEditorFor(1, text);
+    QPointer<FormEditFormat> editor = FormatEditorFor(1, LongFormat());
     ASSERT_FALSE(editor.isNull());
     editor->RichText->moveCursor(QTextCursor::End);
     editor->RichText->insertPlainText("typed");
