@@ -409,17 +409,25 @@ TEST_P(RestoreTcp, AnOlderImageWithoutAllItsNameListsSaysWhichItLacks) {
 // connection just as the reset command is handed over, so the command is never taken.
 class ResetBeforeTheResetCommand : public TcpSocketControl {
   public:
-    explicit ResetBeforeTheResetCommand(FakePrinter& printer) : printer_(printer) {}
+    explicit ResetBeforeTheResetCommand(FakePrinter& printer)
+        : printer_(printer), acceptedBefore_(printer.Connections()) {}
     ~ResetBeforeTheResetCommand() override { CommTcpIp2005::ForgetControl(this); }
     void SetRemotePort(int32_t port) override { inner_.SetRemotePort(port); }
     void SetRemoteHost(const std::string& host) override { inner_.SetRemoteHost(host); }
     int16_t State() const override { return inner_.State(); }
     int32_t BytesReceived() const override { return inner_.BytesReceived(); }
-    void Connect() override { inner_.Connect(); }
+    void Connect() override {
+        ++connects_;
+        inner_.Connect();
+    }
     void Close() override { inner_.Close(); }
     std::string GetData(int32_t maxLength) override { return inner_.GetData(maxLength); }
     void SendData(const std::string& bytes) override {
         if (bytes == Command("CINIT")) {
+            // The reset must hit this connection: the system may have completed it before the
+            // fake printer took it in, and a reset sent then would end the one before.
+            for (int i = 0; i < 2000 && printer_.Connections() < acceptedBefore_ + connects_; ++i)
+                std::this_thread::sleep_for(5ms);
             printer_.Send(Answer::Silent().AndThen(fakeprinter::Then::Reset));
             // Until the socket has seen the reset (bounded, should it never come).
             for (int i = 0; i < 2000 && inner_.State() == kStateConnected; ++i) {
@@ -433,6 +441,8 @@ class ResetBeforeTheResetCommand : public TcpSocketControl {
 
   private:
     FakePrinter& printer_;
+    const int acceptedBefore_;
+    int connects_ = 0;
     QtTcpSocketControl inner_;
 };
 
