@@ -162,17 +162,25 @@ void PreviewReset() {
     PreviewFontSlotsReset();
 }
 
-int PreviewFeedFormatFile(const char* formatPath, int pass) {
-    int result = 1;
+namespace {
+
+// The format file's text and its length n; null when the file does not open. The reader takes
+// room for the largest format and fills it at every read: kept from call to call, that room is
+// taken only once.
+const std::string* readFormatFile(const char* formatPath, std::size_t& n) {
+    static std::string room;
     FileHelper file;
     if (!formatPath || !*formatPath ||
         !file.OpenPath(formatPath, FileHelper_ModeRead | FileHelper_ModeBinary))
-        return result;
-    // The reader takes room for the largest format at every call: kept from call to call, that
-    // room is taken once instead of twice a preview.
-    static std::string text;
-    const std::size_t n = file.ReadAll(text);
+        return nullptr;
+    n = file.ReadAll(room);
     file.Close();
+    return &room;
+}
+
+// One walk of the format text (pass 0 looks, pass 1 feeds).
+int feedFormatText(const std::string& text, std::size_t n, int pass) {
+    int result = 1;
     if (!FormatBeginsWithCommand(text, n)) {
         LastPreviewError = 1063;
         return 0;
@@ -249,15 +257,27 @@ int PreviewFeedFormatFile(const char* formatPath, int pass) {
     return result;
 }
 
+} // namespace
+
+int PreviewFeedFormatFile(const char* formatPath, int pass) {
+    std::size_t n = 0;
+    const std::string* text = readFormatFile(formatPath, n);
+    return text ? feedFormatText(*text, n, pass) : 1;
+}
+
 int PreviewLoadFormat(const char* formatPath) {
     LastPreviewError = 1000;
     PreviewReset();
-    if (!PreviewFeedFormatFile(formatPath, 0)) return 0;
+    // Both walks take the text of one read: every read fills the room of the largest format.
+    std::size_t n = 0;
+    const std::string* text = readFormatFile(formatPath, n);
+    if (!text) return 1;
+    if (!feedFormatText(*text, n, 0)) return 0;
     if (TheFontSlots.count > 0 && !DownloadBuiltInFont()) {
         LastPreviewError = 1060;
         return 0;
     }
-    PreviewFeedFormatFile(formatPath, 1);
+    feedFormatText(*text, n, 1);
     return 1;
 }
 
