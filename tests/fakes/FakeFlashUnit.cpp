@@ -106,7 +106,7 @@ std::string FakeFlashUnitModel::receive(unsigned char byte, unsigned speed) {
         return out;
     }
     if (noisy_) return out;
-    if (knobs_.noiseFrom != 0 && byte == knobs_.noiseFrom && !noiseArmed_) {
+    if (knobs_.noiseFrom != 0 && byte == knobs_.noiseFrom && !noiseArmed_ && knobs_.noiseFromSkip-- <= 0) {
         noiseArmed_ = true;
         noiseBudget_ = knobs_.noiseKeep;
     }

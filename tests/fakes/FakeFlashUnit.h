@@ -43,6 +43,7 @@ struct FakeFlashUnitKnobs {
     // answers nothing any more but sends noiseByte every 20 ms.
     unsigned char noiseFrom = 0;
     std::size_t noiseKeep = 0;
+    int noiseFromSkip = 0; // how many of those bytes pass before the one that starts the noise
     char noiseByte = '#';
     unsigned char closeFrom = 0; // hangs up the line once it receives this byte (0: never)
 };

@@ -303,24 +303,27 @@ TEST(UnattendedRun, UnitGoingWrongEndsTheRunByTheSilenceTimeOutOfItsWaits) {
     runs.push_back(unitRun("stops at the flash write", hex, noReply, [](auto& k) { k.silentFrom = '!'; }));
     // Noise at every wait for a prompt or a reply from the wake-up to the write's acknowledgement:
     // the byte that starts it and how much of the unit's answer still comes first. A prompt's
-    // count runs out on the noise and the run goes on to the next wait (waits: how many).
+    // count runs out on the noise and the run goes on to the next wait (waits: how many). The
+    // permission command "0F" carries an 'F' before the speed command's (skip: bytes let pass).
     struct Noise {
         const char* wait;
         unsigned char from;
         std::size_t keep;
         int waits = 1;
+        int skip = 0;
     };
     for (const Noise& n :
          {Noise{"wake-up prompt", ' ', 0}, Noise{"'?' of the permission", 'R', 0},
           Noise{"space of the permission", 'R', 1}, Noise{"'=' of the permission", 'R', 2},
           Noise{"permission value", '0', 2}, Noise{"prompt after the value", '0', 5, 3},
           Noise{"identification", 'z', 0, 2}, Noise{"prompt after the type", 'z', 3, 2},
-          Noise{"answer to the speed command", 'F', 0}, Noise{"prompt at the fast speed", 'F', 1, 2},
+          Noise{"answer to the speed command", 'F', 0, 1, 1}, Noise{"prompt at the fast speed", 'F', 1, 2, 1},
           Noise{"ready for data", 'L', 0}, Noise{"unit's sum", ':', 0}, Noise{"write started", '!', 0},
           Noise{"write acknowledged", '!', 5}}) {
         runs.push_back(unitRun(n.wait, hex, anyMessage, [n](auto& k) {
             k.noiseFrom = n.from;
             k.noiseKeep = n.keep;
+            k.noiseFromSkip = n.skip;
         }));
         runs.back().waits = n.waits;
     }
