@@ -157,6 +157,8 @@ bool PrinterImageWriter::SaveOnHDWithOlderList(const std::string& pReply, const 
 bool PrinterImageWriter::SaveDetailsOnHDWithEscZH(const std::string& pstDirDataName,
                                                   ClassTVLCommandCommon& pcThePrintCmd,
                                                   const std::string& pstDirToSave) {
+    // Whether a cancel was told is this save's own: a writer used again starts untold.
+    cancelShown_ = false;
     const std::string store = StoreFolder(pstDirToSave);
     if (store.empty() || pstDirDataName.empty()) return true;
     const std::string imageFolder = FileManagement::BuildFullFileName(store, pstDirDataName);

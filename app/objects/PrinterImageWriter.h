@@ -43,8 +43,8 @@ class PrinterImageWriter {
     // files written so far stay and the failed object gets no file.
     bool SaveDetailsOnHDWithEscZH(const std::string& pstDirDataName, ClassTVLCommandCommon& pcThePrintCmd,
                                   const std::string& pstDirToSave);
-    // True once an upload ended by the user's cancel has said so in its box: the read-back then
-    // does not say it a second time.
+    // True when an upload of the last save was ended by the user's cancel and said so in its box:
+    // the read-back then does not say it a second time.
     bool CancelShown() const { return cancelShown_; }
 
     // Objects of this image that were not stored because another object of the image already
